@@ -1,0 +1,24 @@
+// Lumetra: Italian postal codes (C.A.P.) by locality, postal code, province
+// and, for the large cities, by street.
+#include "app/tcapf.h"
+#include "application.h"
+#include "single_instance.h"
+#include "streets/zonec_state.h"
+
+#include <QFileInfo>
+
+int main(int argc, char** argv) {
+    lumetra::Application app(argc, argv);
+    // One copy of the program at a time: a second one ends at once, silently.
+    lumetra::SingleInstanceLock instance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (!instance.admitted())
+        return 0;
+
+    lumetra::CapcState state(QCoreApplication::applicationDirPath());
+    lumetra::ZonecState zoneState;
+    lumetra::TCapF window(state, zoneState);
+    if (window.terminated())
+        return 0;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lumetra {
+
+// A short string is a length byte followed by `capacity` character bytes;
+// bytes beyond the length are ignored. A length byte above the capacity is
+// damage: only the field's own bytes are read.
+inline std::string readShortString(std::span<const std::uint8_t> record, int offset, int capacity) {
+    int len = record[offset];
+    if (len > capacity)
+        len = capacity;
+    return std::string(reinterpret_cast<const char*>(record.data() + offset + 1),
+                       static_cast<std::size_t>(len));
+}
+
+// Writes text (Windows-1252 bytes, at most capacity of them) as a short
+// string, padding the unused bytes with zeros.
+void writeShortString(std::span<std::uint8_t> record, int offset, int capacity,
+                      std::string_view text);
+
+// 16-bit little-endian two's complement, read as signed.
+inline std::int16_t readInt16(std::span<const std::uint8_t> record, int offset) {
+    return static_cast<std::int16_t>(record[offset] | (record[offset + 1] << 8));
+}
+
+inline void writeInt16(std::span<std::uint8_t> record, int offset, std::int16_t value) {
+    auto u = static_cast<std::uint16_t>(value);
+    record[offset] = static_cast<std::uint8_t>(u & 0xFF);
+    record[offset + 1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+} // namespace lumetra

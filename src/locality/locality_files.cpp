@@ -1,0 +1,37 @@
+#include "locality_files.h"
+
+#include "io_error.h"
+
+namespace lumetra {
+
+TLocalitaRec LocalityFiles::readNext() {
+    switch (active) {
+    case CapMode:
+        return readLocality(TCapIndiceRec::decode(orderings[CapMode].read()).Num);
+    case ProvinceMode:
+        return readLocality(TPvIndiceRec::decode(orderings[ProvinceMode].read()).Num);
+    case LocalityMode:
+        break;
+    }
+    return TLocalitaRec::decode(loc.read());
+}
+
+TLocalitaRec LocalityFiles::readLocality(int num) {
+    if (num < 1 || num > loc.recordCount())
+        throw IoError(ordering(active).path(),
+                      "record " + std::to_string(ordering(active).position() - 1) + " leads to " +
+                          std::to_string(num) + ", outside " + loc.path() + " (" +
+                          std::to_string(loc.recordCount()) + " records)");
+    loc.seek(num - 1);
+    return TLocalitaRec::decode(loc.read());
+}
+
+std::string LocalityFiles::searchFieldAt(int n) {
+    RecordFile& file = ordering(active);
+    file.seek(n - 1);
+    if (active == CapMode)
+        return TCapIndiceRec::decode(file.read()).Cap;
+    return TLocalitaRec::decode(file.read()).Loc;
+}
+
+} // namespace lumetra

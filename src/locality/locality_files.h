@@ -1,0 +1,41 @@
+#pragma once
+
+#include "record_file.h"
+#include "records.h"
+#include "search_modes.h"
+
+#include <array>
+#include <string>
+
+namespace lumetra {
+
+// The locality data files of the main window: localita.loc, open for the whole
+// run, and each mode's ordering and prefix index, opened when the mode is
+// entered and left open. Reads walk the ordering of the active mode.
+class LocalityFiles {
+public:
+    RecordFile loc;
+    std::array<RecordFile, 3> orderings; // unused in locality mode: localita.loc is its ordering
+    std::array<RecordFile, 3> indexes;
+    ModeId active = LocalityMode;
+
+    // The open ordering file of a mode.
+    RecordFile& ordering(ModeId mode) { return mode == LocalityMode ? loc : orderings[mode]; }
+
+    // Positions the active ordering at the 0-based entry s.
+    void seek(int s) { ordering(active).seek(s); }
+
+    // The entry at the active ordering's read position, as its locality
+    // record; the position advances by one.
+    TLocalitaRec readNext();
+
+    // The search field (Loc, or Cap in postal-code mode) of the entry at the
+    // 1-based position n of the active ordering, without reaching the
+    // locality record in postal-code mode.
+    std::string searchFieldAt(int n);
+
+private:
+    TLocalitaRec readLocality(int num);
+};
+
+} // namespace lumetra

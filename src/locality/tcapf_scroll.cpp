@@ -1,0 +1,77 @@
+// The main window's result scrolling: the scroll bar's codes, which the grid's
+// keys use too.
+#include "app/tcapf.h"
+
+#include "scroll_bar.h"
+#include "string_grid.h"
+
+#include <algorithm>
+
+namespace lumetra {
+
+void TCapF::ScrollBar1Scroll(int scrollCode, int& scrollPos) {
+    AppOnActivate();
+    StringGrid1->setFocus();
+    // With no mode loaded there is nothing to scroll through.
+    if (s_.RecordCount == 0)
+        return;
+
+    const int F = s_.TopRecord;
+    const int V = s_.VisibleRows;
+    const int N = s_.RecordCount;
+    // Orderings shorter than a window start their last page at 0.
+    const int lastPage = std::max(N - V, 0);
+    const int row = StringGrid1->row();
+    const int lastRow = StringGrid1->rowCount() - 1;
+    auto followLastRow = [this](int filled) { StringGrid1->setRow(filled - 1); };
+    auto moveTo = [this](int newRow) {
+        StringGrid1->setRow(newRow);
+        ShowNote(grid_->currentNote());
+    };
+
+    switch (scrollCode) {
+    case 1: // line down
+    case 3: // page down
+        if (row != lastRow) {
+            moveTo(scrollCode == 1 ? row + 1 : lastRow);
+            return;
+        }
+        if (WindowFill(scrollCode == 1 ? std::max(F - V + 1, 0) : F, followLastRow) < V)
+            WindowFill(lastPage, followLastRow);
+        ScrollBar1->setPosition(s_.TopRecord);
+        scrollPos = s_.TopRecord;
+        ShowNote(grid_->currentNote());
+        return;
+    case 0: // line up
+    case 2: { // page up
+        if (row != 0) {
+            moveTo(scrollCode == 0 ? row - 1 : 0);
+            return;
+        }
+        int s = std::max(scrollCode == 0 ? F - V - 1 : F - 2 * V, 0);
+        WindowFill(s);
+        ScrollBar1->setPosition(s);
+        scrollPos = s;
+        ShowNote(grid_->currentNote());
+        return;
+    }
+    case 4: { // thumb released
+        int s = scrollPos;
+        if (s < N / 50)
+            s = 0;
+        if (s > N - N / 100)
+            s = N - 1;
+        if (WindowFill(s) < V) {
+            s = lastPage;
+            WindowFill(s);
+        }
+        scrollPos = s;
+        ShowNote(grid_->currentNote());
+        return;
+    }
+    default: // dragging, top, bottom, end of scroll: the thumb alone moves
+        return;
+    }
+}
+
+} // namespace lumetra

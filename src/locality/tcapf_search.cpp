@@ -1,0 +1,126 @@
+// The main window's search: the three modes, the window fill and the
+// incremental search of the search box.
+#include "app/tcapf.h"
+
+#include "app/disk_text.h"
+#include "application.h"
+#include "messages.h"
+#include "prefix_index.h"
+#include "scroll_bar.h"
+#include "string_grid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace lumetra {
+
+void TCapF::perLocalit1Click() { switchMode(LocalityMode); }
+void TCapF::perCAP1Click() { switchMode(CapMode); }
+void TCapF::perProvincia1Click() { switchMode(ProvinceMode); }
+
+void TCapF::resetRowNotes() {
+    s_.RowNote.clear();
+    for (int i = 0; i < s_.VisibleRows + 1; ++i)
+        s_.RowNote << QString();
+}
+
+void TCapF::switchMode(ModeId mode) {
+    const SearchModeDef& def = SearchModes[mode];
+    if (def.orderingFile && !s_.files.orderings[mode].open(def.orderingFile, def.orderingRecordSize)) {
+        showMessage("Lumetra", QString::fromUtf8(def.orderingMissing), MessageIcon::Stop);
+        resetRowNotes();
+        return;
+    }
+    if (!s_.files.indexes[mode].open(def.indexFile, TChiaveRec::Size)) {
+        showMessage("Lumetra", QString::fromUtf8(def.indexMissing), MessageIcon::Stop);
+        if (mode == LocalityMode)
+            resetRowNotes();
+        return;
+    }
+    setHint(Cerca, QString::fromUtf8(def.hint));
+    Label2->setText(QString::fromUtf8(def.caption));
+    Cerca->clear();
+    Cerca->setMaxLength(def.maxLength);
+    Label1->hide();
+    Edit1->hide();
+    s_.SearchMode = def.SearchMode;
+    s_.KeyLen = def.KeyLen;
+    s_.files.active = mode;
+    s_.RecordCount = s_.files.ordering(mode).recordCount();
+    s_.IndexKeys.clear();
+    s_.IndexStarts.clear();
+    WindowFill(0);
+    ScrollBar1->setPosition(def.thumbPastFirstPage ? s_.VisibleRows + 1 : 0);
+    ScrollBar1->setMax(s_.RecordCount);
+    loadPrefixIndex(s_.files.indexes[mode], s_.IndexKeys, s_.IndexStarts);
+    if (mode != LocalityMode || isVisible())
+        Cerca->setFocus();
+}
+
+int TCapF::WindowFill(int s, const std::function<void(int)>& afterRow) {
+    StringGrid1->setRowCount(0);
+    s_.RowRec.clear();
+    s_.RowBil.clear();
+    s_.RowNote.clear();
+    s_.TopRecord = s;
+    s_.files.seek(s);
+    int filled = 0;
+    while (filled < s_.VisibleRows && s_.TopRecord < s_.RecordCount) {
+        TLocalitaRec rec = s_.files.readNext();
+        ++s_.TopRecord;
+        s_.RowRec << fromDisk(rec.Rec);
+        s_.RowBil << fromDisk(rec.Bil);
+        s_.RowNote << fromDisk(rec.Note);
+        ++filled;
+        StringGrid1->setRowCount(filled);
+        StringGrid1->setCell(0, filled - 1, fromDisk(rec.Loc));
+        StringGrid1->setCell(1, filled - 1, fromDisk(rec.Pv));
+        StringGrid1->setCell(2, filled - 1, fromDisk(rec.Cap));
+        if (afterRow)
+            afterRow(filled);
+    }
+    return filled;
+}
+
+// A fill whose thumb stands two entries before the first row shown.
+void TCapF::fillWithThumb(int s) {
+    WindowFill(s, [this](int filled) { ScrollBar1->setPosition(s_.TopRecord - filled - 2); });
+}
+
+void TCapF::CercaChange() {
+    QString t = Cerca->text();
+    if (t == s_.LastSearchText)
+        return;
+    s_.SavedRow = 0;
+    s_.LastSearchText = t;
+    s_.SearchKey = t.left(s_.KeyLen);
+    // With no mode loaded there is nothing to search.
+    if (s_.RecordCount == 0)
+        return;
+
+    auto run = findRun(s_.IndexKeys, s_.IndexStarts, toDisk(s_.SearchKey), s_.RecordCount);
+    int start = run ? run->first : 1;
+    int end = run ? run->last : 1;
+    fillWithThumb(start - 1);
+    if (t.size() <= s_.KeyLen || s_.files.active == ProvinceMode)
+        return;
+
+    std::string text = toDisk(t);
+    int n = 1;
+    for (int candidate = start; candidate <= end; ++candidate) {
+        if (beginsWith(s_.files.searchFieldAt(candidate), text)) {
+            n = candidate;
+            break;
+        }
+    }
+    fillWithThumb(n - 1);
+}
+
+void TCapF::CercaKeyDown(int key) {
+    if (key == Qt::Key_Escape)
+        Cerca->clear();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        StringGrid1->setFocus();
+}
+
+} // namespace lumetra

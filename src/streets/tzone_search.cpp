@@ -1,0 +1,183 @@
+// The street window's search: choosing a city and finding a street.
+#include "streets/tzone.h"
+
+#include "app/capc_state.h"
+#include "app/disk_text.h"
+#include "io_error.h"
+#include "messages.h"
+#include "prefix_index.h"
+#include "records.h"
+#include "scroll_bar.h"
+#include "street_row.h"
+#include "streets/zonec_state.h"
+#include "string_grid.h"
+#include "zone_cities.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace lumetra {
+namespace {
+
+const char* const kCaption = "Ricerca Vie e/o Piazze";
+
+void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
+    if (!file.open(path, recordSize))
+        throw IoError(path, "cannot be opened");
+}
+
+} // namespace
+
+void TZone::hideSearch() {
+    arrange(false);
+    LCapGen->hide();
+    ECapGen->hide();
+    CercaZona->hide();
+    Label1->hide();
+    CercaZona->clear();
+    Panel2->hide();
+}
+
+void TZone::clearRows() {
+    StringGrid2->setRowCount(0);
+    s_.StreetRowPv.clear();
+    s_.StreetRowCap.clear();
+    s_.StreetRowUff.clear();
+    s_.StreetRowCiv.clear();
+}
+
+void TZone::readRow(int row, int rowCount) {
+    StreetRow street = ReadStreetRow(s_.streets, s_.civici, s_.HasCivici);
+    s_.StreetRowPv << fromDisk(street.Pv);
+    s_.StreetRowCap << fromDisk(street.Cap);
+    s_.StreetRowUff << fromDisk(street.Uff);
+    s_.StreetRowCiv << fromDisk(street.Civ);
+    StringGrid2->setRowCount(rowCount);
+    StringGrid2->setCell(0, row, fromDisk(street.Via));
+    StringGrid2->setCell(1, row, fromDisk(street.Denom));
+}
+
+void TZone::ComboBox1Change() {
+    int i = ComboBox1->currentIndex();
+    if (i < 0 || i >= int(ZoneCities.size()))
+        return;
+    s_.StreetSavedRow = 0;
+    s_.StreetKeys.clear();
+    s_.StreetStarts.clear();
+    const ZoneCity& city = ZoneCities[i];
+    ECapGen->setText(city.cap);
+    StreetPaths paths = streetPaths(main_.ExeDir.toStdString(), city.base);
+    QString streetsPath = QString::fromStdString(paths.streets);
+    QString indexPath = QString::fromStdString(paths.index);
+    QString civiciPath = QString::fromStdString(paths.civici);
+
+    if (!QFileInfo::exists(streetsPath) || !QFileInfo::exists(indexPath)) {
+        showMessage(kCaption,
+                    "Il file " + streetsPath + "\r" + "o il file " + indexPath + "\r" +
+                        "è mancante !",
+                    MessageIcon::Stop);
+        hideSearch();
+        return;
+    }
+    s_.HasCivici = QFileInfo::exists(civiciPath);
+    if (!s_.HasCivici)
+        showMessage(kCaption,
+                    "Il file " + civiciPath + "\r" + "è mancante !" + "\r" +
+                        "Non verranno visualizzati i numeri civici e le note.",
+                    MessageIcon::Stop);
+    openOrFail(s_.streets, paths.streets, TViaRec::Size);
+    openOrFail(s_.index, paths.index, TChiaveRec::Size);
+    if (s_.HasCivici)
+        openOrFail(s_.civici, paths.civici, TCivicoRec::Size);
+
+    // The first page: up to eight streets read, the first seven shown; the
+    // eighth stays in the grid beyond its row count.
+    s_.StreetTopRecord = 0;
+    clearRows();
+    s_.streets.seek(0);
+    for (int r = 0; !s_.streets.eof() && r <= s_.StreetVisibleRows; ++r) {
+        readRow(r, r);
+        ++s_.StreetTopRecord;
+    }
+    s_.streets.seek(std::max(s_.StreetTopRecord - 1, 0));
+    s_.StreetCount = s_.streets.recordCount();
+    ScrollBar2->setPosition(0);
+    ScrollBar2->setMax(s_.StreetCount);
+    loadPrefixIndex(s_.index, s_.StreetKeys, s_.StreetStarts);
+
+    arrange(true);
+    LCapGen->show();
+    ECapGen->show();
+    CercaZona->show();
+    Label1->show();
+    CercaZona->clear();
+    Panel2->show();
+    CercaZona->setFocus();
+}
+
+void TZone::fill() {
+    clearRows();
+    --s_.StreetTopRecord;
+    s_.streets.seek(s_.StreetTopRecord);
+    for (int r = 1; r <= s_.StreetVisibleRows && !s_.streets.eof(); ++r) {
+        readRow(r - 1, r);
+        ScrollBar2->setPosition(s_.StreetTopRecord - (r + 1));
+        ++s_.StreetTopRecord;
+    }
+}
+
+void TZone::CercaZonaChange() {
+    QString text = CercaZona->text();
+    if (text == s_.LastStreetText)
+        return;
+    s_.StreetSavedRow = 0;
+    s_.LastStreetText = text;
+    s_.StreetSearchKey = text.left(3);
+    // Before any city has been opened there is nothing to search.
+    if (!s_.streets.isOpen())
+        return;
+
+    std::string key = toDisk(s_.StreetSearchKey);
+    int first = 0;
+    int last = 0;
+    for (std::size_t j = 0; j < s_.StreetKeys.size(); ++j) {
+        if (beginsWith(s_.StreetKeys[j], key)) {
+            first = s_.StreetStarts[j];
+            last = j + 1 < s_.StreetKeys.size() ? s_.StreetStarts[j + 1] - 1 : s_.StreetCount;
+            s_.StreetTopRecord = s_.StreetStarts[j];
+            break;
+        }
+        first = 1;
+        last = 4;
+        s_.StreetTopRecord = 1;
+    }
+    fill();
+    if (text.size() <= 3)
+        return;
+
+    // A city of fewer than four streets is scanned no further than its end.
+    std::string whole = toDisk(text);
+    for (int rec = first; rec <= std::min(last, s_.StreetCount); ++rec) {
+        s_.streets.seek(rec - 1);
+        if (beginsWith(TViaRec::decode(s_.streets.read()).Via, whole)) {
+            s_.StreetTopRecord = rec;
+            break;
+        }
+        s_.StreetTopRecord = 1;
+    }
+    fill();
+}
+
+void TZone::CercaZonaKeyDown(int key) {
+    if (key == Qt::Key_Escape)
+        CercaZona->clear();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        StringGrid2->setFocus();
+}
+
+} // namespace lumetra

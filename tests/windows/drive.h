@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+namespace lumetra::test {
+
+// What one run of the scenario driver printed: its JSON lines in order.
+struct DriveRun {
+    std::vector<QJsonObject> lines;
+    int exitCode = -1;
+
+    // The lines that are message boxes, as "caption|icon|text".
+    std::vector<QString> messages() const;
+    // The last state line.
+    QJsonObject state() const;
+    // Every state line, in order.
+    std::vector<QJsonObject> states() const;
+};
+
+// Runs lumetra-drive on dir with the actions of script (one per line).
+DriveRun drive(const std::filesystem::path& dir, const QString& script);
+
+// The cells of a state's grid, as "LOC|PV|CAP" per row.
+std::vector<QString> rows(const QJsonObject& grid);
+
+} // namespace lumetra::test

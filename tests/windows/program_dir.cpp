@@ -1,0 +1,96 @@
+#include "program_dir.h"
+
+#include "builder.h"
+#include "csv_writer.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace lumetra::test {
+namespace fs = std::filesystem;
+
+ProgramDir::ProgramDir(const Rows& localita, const Rows& province,
+                       const std::map<std::string, Rows>& zone) {
+    char pattern[] = "/tmp/lumetra-windows-XXXXXX";
+    if (!::mkdtemp(pattern))
+        throw std::runtime_error("cannot make a temporary folder");
+    root_ = pattern;
+    fs::path source = root_ / "source";
+    dir_ = root_ / "program";
+    fs::create_directories(source / "zone");
+    data::writeCsv(source / "localita.csv", {"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"},
+                   localita);
+    data::writeCsv(source / "province.csv", {"Pv", "Nome"}, province);
+    for (const auto& [base, streets] : zone)
+        data::writeCsv(source / "zone" / (base + ".csv"),
+                       {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, streets);
+    auto result = data::build(source, dir_);
+    if (!result.ok) {
+        std::string all;
+        for (const auto& e : result.errors)
+            all += e + "\n";
+        throw std::runtime_error("fixture build failed:\n" + all);
+    }
+    fs::create_directories(dir_ / "zone");
+}
+
+ProgramDir::~ProgramDir() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void ProgramDir::remove(const std::string& file) const { fs::remove_all(dir_ / file); }
+
+Rows sampleLocalities() {
+    return {
+        {"ZUGLIO", "UD", "", "33020", "", "", ""},
+        {"ROMA", "RM", "", "", "", "CAP DA 00118 A 00199", "00118 00199"},
+        {"ABANO TERME", "PD", "", "35031", "", "", ""},
+        {"ABBIATEGRASSO", "MI", "", "20081", "", "FRAZIONE DI PROVA", ""},
+        {"ABBADIA LARIANA", "LC", "", "23821", "", "", ""},
+        {"ACERRA", "NA", "", "80011", "", "", ""},
+        {"ACQUI TERME", "AL", "", "15011", "", "", ""},
+        {"RO", "FE", "", "44030", "", "", ""},
+        {"BARI", "BA", "", "", "", "CAP DA 70121 A 70123", "70121 70123"},
+        {"BARLETTA", "BT", "", "76121", "", "", ""},
+        {"BOLZANO", "BZ", "", "39100", "BOZEN", "", ""},
+        {"BOLOGNA", "BO", "", "40121", "", "", ""},
+        {"CAGLIARI", "CA", "", "09121", "", "", ""},
+        {"FORLI'", "FC", "", "47121", "", "", ""},
+        {"MILANO", "MI", "", "20121", "", "", ""},
+    };
+}
+
+Rows sampleProvinces() {
+    return {{"UD", "Udine"},   {"RM", "Roma"},    {"PD", "Padova"},  {"MI", "Milano"},
+            {"LC", "Lecco"},   {"NA", "Napoli"},  {"AL", "Alessandria"}, {"FE", "Ferrara"},
+            {"BA", "Bari"},    {"BT", "Barletta"}, {"BZ", "Bolzano"},
+            {"BO", "Bologna"}, {"CA", "Cagliari"}, {"FC", "Forli'-Cesena"}};
+}
+
+Rows numberedLocalities(int n) {
+    Rows rows;
+    for (int i = 0; i < n; ++i) {
+        char name[16];
+        char cap[8];
+        std::snprintf(name, sizeof name, "L%03d", i);
+        std::snprintf(cap, sizeof cap, "%05d", 10000 + i);
+        rows.push_back({name, "MI", "", cap, "", i % 7 == 0 ? "NOTA " + std::to_string(i) : "", ""});
+    }
+    return rows;
+}
+
+Rows numberedStreets(int n) {
+    Rows rows;
+    for (int i = 0; i < n; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "VIA S%03d", i);
+        rows.push_back({name, "VIA", "RM", "00100", "ROMA CENTRO",
+                        i % 3 == 0 ? "CIVICI " + std::to_string(i) : ""});
+    }
+    return rows;
+}
+
+} // namespace lumetra::test

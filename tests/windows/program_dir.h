@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lumetra::test {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A program folder for one test, built with the data builder from CSV rows
+// and removed when the test ends.
+class ProgramDir {
+public:
+    // localita rows: Loc, Pv, Rec, Cap, Bil, Note, Caps; province rows: Pv, Nome;
+    // zone rows by city base name: Via, Denom, Pv, Cap, Uff, Civici.
+    ProgramDir(const Rows& localita, const Rows& province,
+               const std::map<std::string, Rows>& zone = {});
+    ~ProgramDir();
+    ProgramDir(const ProgramDir&) = delete;
+    ProgramDir& operator=(const ProgramDir&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+    std::filesystem::path operator/(const std::string& file) const { return dir_ / file; }
+    void remove(const std::string& file) const;
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path dir_;
+};
+
+// Fifteen localities with runs of one and two entries, a two-letter name, a
+// bilingual name, notes, and cities with several postal codes.
+Rows sampleLocalities();
+Rows sampleProvinces();
+
+// n localities named L000, L001, ...: runs of ten under the keys L00, L01, ...;
+// every seventh has a note "NOTA <n>".
+Rows numberedLocalities(int n);
+
+// n streets named VIA S000, VIA S001, ... with civic text "CIVICI <n>" on
+// every third.
+Rows numberedStreets(int n);
+
+} // namespace lumetra::test

@@ -1,0 +1,224 @@
+#include "driver.h"
+
+#include "app/tcapf.h"
+#include "application.h"
+#include "help_viewer.h"
+#include "messages.h"
+#include "scroll_bar.h"
+#include "state_json.h"
+#include "string_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeySequence>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace lumetra {
+namespace {
+
+struct KeyName {
+    const char* name;
+    Qt::Key key;
+};
+
+constexpr KeyName kKeys[] = {
+    {"Down", Qt::Key_Down},         {"Up", Qt::Key_Up},         {"PageDown", Qt::Key_PageDown},
+    {"PageUp", Qt::Key_PageUp},     {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+    {"Left", Qt::Key_Left},         {"Right", Qt::Key_Right},   {"Return", Qt::Key_Return},
+    {"Enter", Qt::Key_Enter},       {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab},
+    {"Backtab", Qt::Key_Backtab},   {"F1", Qt::Key_F1},         {"Backspace", Qt::Key_Backspace},
+    {"Delete", Qt::Key_Delete},     {"Space", Qt::Key_Space},
+};
+
+// "Down+Shift" → the key and its modifiers; Qt::Key_unknown when unknown.
+std::pair<Qt::Key, Qt::KeyboardModifiers> parseKey(const QString& spec) {
+    QStringList parts = spec.split('+');
+    Qt::KeyboardModifiers mods;
+    for (int i = 1; i < parts.size(); ++i) {
+        if (parts[i] == "Shift")
+            mods |= Qt::ShiftModifier;
+        else if (parts[i] == "Ctrl")
+            mods |= Qt::ControlModifier;
+        else if (parts[i] == "Alt")
+            mods |= Qt::AltModifier;
+        else
+            return {Qt::Key_unknown, {}};
+    }
+    const QString& name = parts[0];
+    for (const auto& k : kKeys)
+        if (name == QLatin1String(k.name))
+            return {k.key, mods};
+    if (name.size() == 1 && name[0].isLetterOrNumber())
+        return {Qt::Key(name[0].toUpper().unicode()), mods};
+    return {Qt::Key_unknown, {}};
+}
+
+} // namespace
+
+Driver::Driver(CapcState& state, ZonecState& zoneState)
+    : state_(state), zone_(zoneState), input_(STDIN_FILENO, QSocketNotifier::Read) {
+    input_.setEnabled(false);
+    setMessageHandler([this](const QString& caption, const QString& text, MessageIcon icon) {
+        print({{"message", QJsonObject{{"caption", caption},
+                                        {"icon", icon == MessageIcon::Stop ? "stop" : "information"},
+                                        {"text", text}}}});
+    });
+    setHelpHandler([this](const QString& path) { print({{"help", path}}); });
+}
+
+void Driver::attach(TCapF& main) {
+    main_ = &main;
+    connect(&input_, &QSocketNotifier::activated, this, &Driver::readInput);
+    input_.setEnabled(true);
+}
+
+void Driver::print(const QJsonObject& object) {
+    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void Driver::readInput() {
+    char buffer[4096];
+    ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        input_.setEnabled(false);
+        inputClosed_ = true;
+    } else {
+        pending_.append(buffer, n);
+    }
+    int newline;
+    while ((newline = pending_.indexOf('\n')) >= 0) {
+        actions_.push_back(QString::fromUtf8(pending_.left(newline)).trimmed());
+        pending_.remove(0, newline + 1);
+    }
+    if (inputClosed_ && !pending_.trimmed().isEmpty()) {
+        actions_.push_back(QString::fromUtf8(pending_).trimmed());
+        pending_.clear();
+    }
+    if (!running_) {
+        running_ = true;
+        QTimer::singleShot(0, this, &Driver::runNext);
+    }
+}
+
+// Runs the next action. The one after it is scheduled first, so that it runs
+// inside any modal window this action opens.
+void Driver::runNext() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (actions_.empty()) {
+        running_ = false;
+        if (inputClosed_)
+            finish();
+        return;
+    }
+    QString line = actions_.front();
+    actions_.pop_front();
+    QTimer::singleShot(0, this, &Driver::runNext);
+    try {
+        run(line);
+    } catch (const std::exception& e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+}
+
+// At the end of the script: close the modal windows one by one, then end.
+void Driver::finish() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(0, this, &Driver::finish);
+        return;
+    }
+    QCoreApplication::quit();
+}
+
+QWidget* Driver::topWindow() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return main_;
+}
+
+template <class T> T* Driver::find(const QString& name) const {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* w = top->findChild<T*>(name))
+            return w;
+    }
+    return nullptr;
+}
+
+void Driver::run(const QString& line) {
+    if (line.isEmpty() || line.startsWith('#'))
+        return;
+    QString verb = line.section(' ', 0, 0);
+    QString rest = line.section(' ', 1);
+    QStringList args = rest.split(' ', Qt::SkipEmptyParts);
+    auto fail = [&](const QString& why) { print({{"error", why + ": " + line}}); };
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : topWindow();
+
+    if (verb == "state") {
+        print(stateJson(*main_, state_, zone_));
+    } else if (verb == "type") {
+        QTest::keyClicks(focus, rest);
+    } else if (verb == "key") {
+        auto [key, mods] = parseKey(rest.trimmed());
+        if (key == Qt::Key_unknown)
+            return fail("unknown key");
+        QTest::keyClick(focus, key, mods);
+    } else if (verb == "menu") {
+        auto* action = topWindow()->findChild<QAction*>(rest.trimmed());
+        if (!action)
+            return fail("no such menu item");
+        action->trigger();
+    } else if (verb == "scroll" && args.size() >= 2) {
+        auto* bar = find<ScrollBar>(args[0]);
+        if (!bar)
+            return fail("no such scroll bar");
+        bar->raise(args[1].toInt(), args.size() > 2 ? args[2].toInt() : 0);
+    } else if ((verb == "click" || verb == "dblclick") && args.size() == 2) {
+        auto* grid = find<StringGrid>(args[0]);
+        if (!grid)
+            return fail("no such grid");
+        int row = args[1].toInt();
+        int h = grid->defaultRowHeight() + 1;
+        QPoint at(4, row * h + h / 2);
+        if (verb == "click")
+            QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+    } else if (verb == "city" && args.size() == 1) {
+        auto* combo = find<QComboBox>("ComboBox1");
+        if (!combo)
+            return fail("no city list");
+        int index = args[0].toInt();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    } else if (verb == "hover") {
+        QWidget* target = rest.trimmed() == "none" ? nullptr : find<QWidget>(rest.trimmed());
+        if (!target && rest.trimmed() != "none")
+            return fail("no such control");
+        Application::instance()->hover(target);
+    } else if (verb == "close") {
+        topWindow()->close();
+    } else if (verb == "app" && rest.trimmed() == "deactivate") {
+        Application::instance()->deactivate();
+    } else if (verb == "app" && rest.trimmed() == "activate") {
+        Application::instance()->activate();
+    } else {
+        fail("unknown action");
+    }
+}
+
+} // namespace lumetra

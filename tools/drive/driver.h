@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace lumetra {
+
+class TCapF;
+struct CapcState;
+struct ZonecState;
+
+// Drives the real windows from a script: one action per line on standard
+// input, each run from the event loop, so that an action that opens a modal
+// window leaves the next actions to run inside it. Prints the state as one
+// JSON line when asked and every message box as it is shown.
+class Driver : public QObject {
+    Q_OBJECT
+public:
+    // Records message boxes from now on, so that those of the window's
+    // creation are seen too.
+    Driver(CapcState& state, ZonecState& zoneState);
+    // Starts taking actions for the main window.
+    void attach(TCapF& main);
+
+private:
+    void readInput();
+    void runNext();
+    void finish();
+    void run(const QString& line);
+    void print(const QJsonObject& object);
+    QWidget* topWindow() const;
+    template <class T> T* find(const QString& name) const;
+
+    TCapF* main_ = nullptr;
+    CapcState& state_;
+    ZonecState& zone_;
+    QSocketNotifier input_;
+    QByteArray pending_;
+    std::deque<QString> actions_;
+    bool inputClosed_ = false;
+    bool running_ = false;
+};
+
+} // namespace lumetra

@@ -1,0 +1,34 @@
+// lumetra-drive DIR: runs the program's windows on DIR as the program's
+// folder, driven by the actions on standard input (see the README).
+#include "app/tcapf.h"
+#include "application.h"
+#include "driver.h"
+#include "streets/zonec_state.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: lumetra-drive DIR < actions\n", stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumetra::Application app(argc, argv);
+    lumetra::CapcState state(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    lumetra::ZonecState zoneState;
+    lumetra::Driver driver(state, zoneState);
+    lumetra::TCapF main(state, zoneState);
+    if (main.terminated()) {
+        std::puts("{\"terminated\":true}");
+        return 0;
+    }
+    main.show();
+    driver.attach(main);
+    int status = app.exec();
+    if (main.terminated())
+        std::puts("{\"terminated\":true}");
+    return status;
+}

@@ -1,0 +1,80 @@
+#include "state_json.h"
+
+#include "app/tcapf.h"
+#include "application.h"
+#include "scroll_bar.h"
+#include "string_grid.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace lumetra {
+
+QJsonArray toJson(const QStringList& list) { return QJsonArray::fromStringList(list); }
+
+QJsonObject gridJson(const StringGrid* grid) {
+    QJsonArray cells;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QJsonArray row;
+        for (int c = 0; c < grid->colCount(); ++c)
+            row.append(grid->cell(c, r));
+        cells.append(row);
+    }
+    auto sel = grid->selection();
+    return {{"rowCount", grid->rowCount()},
+            {"row", grid->row()},
+            {"cells", cells},
+            {"selection", QJsonArray{sel.left, sel.top, sel.right, sel.bottom}},
+            {"focus", grid->hasFocus()}};
+}
+
+QJsonObject barJson(const ScrollBar* bar) {
+    return {{"position", bar->position()}, {"max", bar->max()}};
+}
+
+QJsonObject editJson(const QLineEdit* edit) {
+    return {{"text", edit->text()},
+            {"hint", hintOf(edit)},
+            {"maxLength", edit->maxLength()},
+            {"focus", edit->hasFocus()},
+            {"visible", edit->isVisible()}};
+}
+
+QJsonObject notesJson(const QLabel* label, const QLineEdit* edit) {
+    return {{"visible", label->isVisible() && edit->isVisible()},
+            {"labelVisible", label->isVisible()},
+            {"editVisible", edit->isVisible()},
+            {"text", edit->text()}};
+}
+
+QString activeName() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w)
+        w = QApplication::activeWindow();
+    return w ? w->objectName() : QString();
+}
+
+QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState&) {
+    QJsonObject o{{"active", activeName()},
+                  {"Cerca", editJson(main.Cerca)},
+                  {"Label2", main.Label2->text()},
+                  {"CapHint", main.CapHint->text()},
+                  {"StringGrid1", gridJson(main.StringGrid1)},
+                  {"ScrollBar1", barJson(main.ScrollBar1)},
+                  {"notes", notesJson(main.Label1, main.Edit1)},
+                  {"RowRec", toJson(s.RowRec)},
+                  {"RowBil", toJson(s.RowBil)},
+                  {"RowNote", toJson(s.RowNote)},
+                  {"SearchMode", s.SearchMode},
+                  {"KeyLen", s.KeyLen},
+                  {"RecordCount", s.RecordCount},
+                  {"TopRecord", s.TopRecord},
+                  {"SavedRow", s.SavedRow},
+                  {"LastSearchText", s.LastSearchText},
+                  {"visible", main.isVisible()}};
+    return o;
+}
+
+} // namespace lumetra
