@@ -22,6 +22,9 @@
 #include <QMenuBar>
 #include <QScreen>
 
+// The pictures are compiled into the windows' static library.
+static void initArtResources() { Q_INIT_RESOURCE(art); }
+
 namespace lumetra {
 namespace {
 
@@ -60,6 +63,7 @@ QFrame* sunkenPanel(QWidget* parent, int lineWidth) {
 TCapF::TCapF(CapcState& state, ZonecState& zoneState, QWidget* parent)
     : QMainWindow(parent), s_(state), zone_(zoneState) {
     setObjectName("CapF");
+    initArtResources();
     buildLayout();
     buildMenus();
     connectHandlers();

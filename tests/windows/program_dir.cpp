@@ -74,7 +74,7 @@ Rows numberedLocalities(int n) {
     Rows rows;
     for (int i = 0; i < n; ++i) {
         char name[16];
-        char cap[8];
+        char cap[16];
         std::snprintf(name, sizeof name, "L%03d", i);
         std::snprintf(cap, sizeof cap, "%05d", 10000 + i);
         rows.push_back({name, "MI", "", cap, "", i % 7 == 0 ? "NOTA " + std::to_string(i) : "", ""});

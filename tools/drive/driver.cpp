@@ -133,6 +133,7 @@ void Driver::runNext() {
 
 // At the end of the script: close the modal windows one by one, then end.
 void Driver::finish() {
+    scriptEnded_ = true;
     if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();
         QTimer::singleShot(0, this, &Driver::finish);

@@ -26,6 +26,8 @@ public:
     Driver(CapcState& state, ZonecState& zoneState);
     // Starts taking actions for the main window.
     void attach(TCapF& main);
+    // The script has ended and the driver is closing the windows.
+    bool scriptEnded() const { return scriptEnded_; }
 
 private:
     void readInput();
@@ -44,6 +46,7 @@ private:
     std::deque<QString> actions_;
     bool inputClosed_ = false;
     bool running_ = false;
+    bool scriptEnded_ = false;
 };
 
 } // namespace lumetra

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     main.show();
     driver.attach(main);
     int status = app.exec();
-    if (main.terminated())
+    if (main.terminated() && !driver.scriptEnded())
         std::puts("{\"terminated\":true}");
     return status;
 }

@@ -1,0 +1,177 @@
+#include "application.h"
+
+#include "messages.h"
+
+#include <QEnterEvent>
+#include <QList>
+#include <QWidget>
+
+#include <exception>
+
+namespace lumetra {
+
+namespace {
+
+constexpr char hintProperty[] = "lumetraHint";
+
+// The next widget outwards within the same window, or nullptr at the window.
+QWidget* enclosing(const QWidget* widget) {
+    return widget->isWindow() ? nullptr : widget->parentWidget();
+}
+
+// widget and its parents up to its window, innermost first.
+QList<QWidget*> ancestry(QWidget* widget) {
+    QList<QWidget*> chain;
+    for (QWidget* w = widget; w != nullptr; w = enclosing(w))
+        chain.append(w);
+    return chain;
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Lumetra"));
+    connect(this, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
+}
+
+Application* Application::instance() {
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    QPointer<QWidget> pointerTarget;
+    if ((type == QEvent::Enter || type == QEvent::Leave) && receiver->isWidgetType())
+        pointerTarget = static_cast<QWidget*>(receiver);
+
+    bool handled = true;
+    try {
+        handled = QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        reportError(QString::fromUtf8(error.what()));
+    }
+    // After the delivery, so that a window's own enter and leave handling has
+    // run before the hint text changes.
+    if (pointerTarget)
+        trackPointer(pointerTarget, type);
+    return handled;
+}
+
+void Application::setOnActivate(std::function<void()> handler) {
+    m_onActivate = std::move(handler);
+}
+
+// Qt reports the new state before the focus is back on the window's focused
+// control, so the handler runs from the event loop, after the focus events.
+void Application::onStateChanged(Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive)
+        return;
+    m_activationPending = true;
+    QMetaObject::invokeMethod(this, &Application::deliverActivation, Qt::QueuedConnection);
+}
+
+void Application::deliverActivation() {
+    if (!m_activationPending)
+        return;
+    m_activationPending = false;
+    if (const auto handler = m_onActivate)
+        handler();
+}
+
+void Application::deactivate() {
+    if (QWidget* window = activeWindow())
+        m_deactivatedWindow = window;
+    setActiveWindow(nullptr);
+}
+
+void Application::activate() {
+    if (m_deactivatedWindow)
+        setActiveWindow(m_deactivatedWindow);
+    m_deactivatedWindow = nullptr;
+    m_activationPending = true;
+    deliverActivation();
+}
+
+void Application::setOnHint(std::function<void()> handler) {
+    m_onHint = std::move(handler);
+}
+
+QString Application::hint() const {
+    return m_hint;
+}
+
+// Qt sends the Leave events of one pointer move innermost first, then the
+// Enter events outermost first; the widget under the pointer is the last one
+// entered, or the parent of the last one left.
+void Application::trackPointer(QWidget* widget, QEvent::Type type) {
+    if (type == QEvent::Enter) {
+        m_pointerWidget = widget;
+    } else if (widget == m_pointerWidget || widget->isAncestorOf(m_pointerWidget)) {
+        m_pointerWidget = widget->isWindow() ? nullptr : widget->parentWidget();
+    }
+    scheduleHintUpdate();
+}
+
+// One pointer move gives several Leave and Enter events; the hint text changes
+// once, when they have all been delivered.
+void Application::scheduleHintUpdate() {
+    if (m_hintUpdatePending)
+        return;
+    m_hintUpdatePending = true;
+    QMetaObject::invokeMethod(this, &Application::deliverPendingHint, Qt::QueuedConnection);
+}
+
+void Application::deliverPendingHint() {
+    if (m_hintUpdatePending)
+        refreshHint();
+}
+
+void Application::refreshHint() {
+    m_hintUpdatePending = false;
+    const QString text = hintOf(m_pointerWidget);
+    if (text == m_hint)
+        return;
+    m_hint = text;
+    if (const auto handler = m_onHint)
+        handler();
+}
+
+void Application::hover(QWidget* target) {
+    const QList<QWidget*> from = ancestry(m_pointerWidget);
+    const QList<QWidget*> to = ancestry(target);
+    for (QWidget* widget : from) {
+        if (to.contains(widget))
+            continue;
+        widget->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        sendEvent(widget, &leave);
+    }
+    const QPointF global = target ? QPointF(target->mapToGlobal(target->rect().center())) : QPointF();
+    for (auto it = to.crbegin(); it != to.crend(); ++it) {
+        QWidget* widget = *it;
+        if (from.contains(widget))
+            continue;
+        widget->setAttribute(Qt::WA_UnderMouse, true);
+        QEnterEvent enter(widget->mapFromGlobal(global), widget->window()->mapFromGlobal(global),
+                          global);
+        sendEvent(widget, &enter);
+    }
+    refreshHint();
+}
+
+void setHint(QWidget* widget, const QString& text) {
+    widget->setProperty(hintProperty, text);
+    if (Application* app = Application::instance())
+        app->scheduleHintUpdate();
+}
+
+QString hintOf(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = enclosing(w)) {
+        const QString text = w->property(hintProperty).toString();
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+} // namespace lumetra

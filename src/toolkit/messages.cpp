@@ -1,0 +1,45 @@
+#include "messages.h"
+
+#include <QMessageBox>
+
+#include <utility>
+
+namespace lumetra {
+
+namespace {
+
+MessageHandler& installedHandler() {
+    static MessageHandler handler;
+    return handler;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QString& text,
+                                              MessageIcon icon) {
+    const QMessageBox::Icon boxIcon =
+        icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information;
+    auto box = std::make_unique<QMessageBox>(boxIcon, caption, QString(text).replace(u'\r', u'\n'),
+                                             QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+void showMessage(const QString& caption, const QString& text, MessageIcon icon) {
+    if (const MessageHandler handler = installedHandler()) {
+        handler(caption, text, icon);
+        return;
+    }
+    createMessageBox(caption, text, icon)->exec();
+}
+
+MessageHandler setMessageHandler(MessageHandler handler) {
+    return std::exchange(installedHandler(), std::move(handler));
+}
+
+void reportError(const QString& text) {
+    showMessage(QStringLiteral("Lumetra"), text, MessageIcon::Stop);
+}
+
+} // namespace lumetra

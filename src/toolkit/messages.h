@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+
+namespace lumetra {
+
+enum class MessageIcon { Stop, Information };
+
+// Shows an application-modal message box with an OK button. A carriage return
+// ("\r") in text is a line break.
+void showMessage(const QString& caption, const QString& text, MessageIcon icon);
+
+// Replaces the message box, for example by a recorder in tests and in the
+// scenario driver. Returns the handler it replaces; an empty handler brings
+// back the real box.
+using MessageHandler =
+    std::function<void(const QString& caption, const QString& text, MessageIcon icon)>;
+MessageHandler setMessageHandler(MessageHandler handler);
+
+// The standard error report: text in a stop box captioned "Lumetra".
+void reportError(const QString& text);
+
+// The box showMessage shows, built but not shown.
+std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QString& text,
+                                              MessageIcon icon);
+
+} // namespace lumetra

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QScrollBar>
+
+#include <functional>
+
+namespace lumetra {
+
+// A vertical scroll bar that reports the original platform's scroll codes.
+// For each action it proposes a position, hands it to onScroll by reference,
+// then puts the thumb where the handler left it. The mouse works as usual:
+// an arrow gives LineUp or LineDown, the track PageUp or PageDown (repeated
+// while the button is held), then EndScroll on release; dragging the thumb
+// gives ThumbTrack for each move, then ThumbPosition and EndScroll on release.
+// It takes no focus, does not react to the wheel and has no context menu.
+class ScrollBar : public QScrollBar {
+    Q_OBJECT
+
+public:
+    enum ScrollCode {
+        LineUp = 0,
+        LineDown = 1,
+        PageUp = 2,
+        PageDown = 3,
+        ThumbPosition = 4,
+        ThumbTrack = 5,
+        Top = 6,
+        Bottom = 7,
+        EndScroll = 8,
+    };
+
+    explicit ScrollBar(QWidget* parent = nullptr);
+
+    int position() const { return value(); }
+    // Moves the thumb only (limited to 0..max); never runs onScroll.
+    void setPosition(int position);
+    int max() const { return maximum(); }
+    void setMax(int max); // the minimum stays 0
+
+    // What the bar does for a user action with the given code; pos is the
+    // thumb's position for ThumbPosition and ThumbTrack.
+    void raise(int code, int pos = 0);
+    using QScrollBar::raise;
+
+    std::function<void(int code, int& pos)> onScroll;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int proposal(int code, int pos) const;
+    void onActionTriggered(int action);
+
+    enum class Press { None, Step, Thumb };
+    Press m_press = Press::None;
+    int m_dragPosition = 0;
+};
+
+} // namespace lumetra

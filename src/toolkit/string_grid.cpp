@@ -1,0 +1,233 @@
+#include "string_grid.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lumetra {
+
+namespace {
+
+constexpr int defaultColWidth = 64;
+constexpr int textOffset = 2;
+const QColor gridLineColor(192, 192, 192); // silver
+
+// Focus moves between the controls of one window, as opposed to the window
+// being activated or deactivated, or a menu or pop-up taking the keyboard for
+// a moment.
+bool movesWithinWindow(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+void run(const std::function<void()>& handler) {
+    if (handler)
+        handler();
+}
+
+} // namespace
+
+StringGrid::StringGrid(int colCount, QWidget* parent)
+    : QWidget(parent), m_colCount(colCount), m_selection{0, 0, colCount - 1, 0},
+      m_colWidths(colCount, defaultColWidth) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StringGrid::setRowCount(int count) {
+    m_rowCount = std::max(count, 1);
+    if (row() >= m_rowCount) {
+        m_selection.top = m_selection.bottom = m_rowCount - 1;
+    }
+    update();
+}
+
+QString StringGrid::cell(int col, int row) const {
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_cells.size())
+        return {};
+    return m_cells.at(row).at(col);
+}
+
+void StringGrid::setCell(int col, int row, const QString& text) {
+    if (col < 0 || col >= m_colCount || row < 0)
+        return;
+    while (m_cells.size() <= row)
+        m_cells.append(QStringList(m_colCount));
+    m_cells[row][col] = text;
+    update(cellRect(col, row));
+}
+
+void StringGrid::setRow(int row) {
+    if (row < 0 || row >= m_rowCount || row == this->row())
+        return;
+    moveCursor(row);
+}
+
+void StringGrid::setSelection(GridRect selection) {
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
+    update();
+}
+
+void StringGrid::setDefaultRowHeight(int height) {
+    m_rowHeight = height;
+    update();
+}
+
+void StringGrid::setColWidth(int col, int width) {
+    m_colWidths[col] = width;
+    update();
+}
+
+void StringGrid::setBackground(const QColor& color) {
+    m_background = color;
+    update();
+}
+
+QRect StringGrid::cellRect(int col, int row) const {
+    int x = col; // one grid line before each column but the first
+    for (int c = 0; c < col; ++c)
+        x += m_colWidths.at(c);
+    return {x, row * (m_rowHeight + 1), m_colWidths.at(col), m_rowHeight};
+}
+
+int StringGrid::rowAt(QPoint point) const {
+    const QRect lastCell = cellRect(m_colCount - 1, m_rowCount - 1);
+    if (point.x() < 0 || point.y() < 0 || point.x() > lastCell.right() ||
+        point.y() > lastCell.bottom())
+        return -1;
+    return point.y() / (m_rowHeight + 1);
+}
+
+int StringGrid::visibleRowCount() const {
+    return std::max(1, (height() + 1) / (m_rowHeight + 1));
+}
+
+void StringGrid::moveCursor(int row) {
+    setSelection(rowSelection(row));
+    run(onClick);
+}
+
+bool StringGrid::isSelected(int col, int row) const {
+    return col >= m_selection.left && col <= m_selection.right && row >= m_selection.top &&
+           row <= m_selection.bottom;
+}
+
+void StringGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), m_background);
+    for (int r = 0; r < m_rowCount && cellRect(0, r).top() < height(); ++r) {
+        for (int c = 0; c < m_colCount; ++c) {
+            if (!event->rect().intersects(cellRect(c, r).adjusted(0, 0, 1, 1)))
+                continue;
+            drawCell(painter, c, r);
+            if (onDrawCell)
+                onDrawCell(c, r);
+        }
+    }
+    if (hasFocus())
+        drawFocusRect(painter);
+}
+
+// The cell, its text, and the grid lines to its right and below it.
+void StringGrid::drawCell(QPainter& painter, int col, int row) const {
+    const QRect rect = cellRect(col, row);
+    const bool selected = isSelected(col, row);
+    painter.fillRect(rect, selected ? palette().color(QPalette::Highlight) : m_background);
+    painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.setClipRect(rect);
+    painter.drawText(rect.adjusted(textOffset, textOffset, 0, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cell(col, row));
+    painter.setClipping(false);
+    painter.setPen(gridLineColor);
+    painter.drawLine(rect.right() + 1, rect.top(), rect.right() + 1, rect.bottom() + 1);
+    painter.drawLine(rect.left(), rect.bottom() + 1, rect.right() + 1, rect.bottom() + 1);
+}
+
+// A dotted rectangle around the selected cells of the grid, if any.
+void StringGrid::drawFocusRect(QPainter& painter) const {
+    const int left = std::max(m_selection.left, 0);
+    const int right = std::min(m_selection.right, m_colCount - 1);
+    const int top = std::max(m_selection.top, 0);
+    const int bottom = std::min(m_selection.bottom, m_rowCount - 1);
+    if (left > right || top > bottom)
+        return;
+    const QRect rect = cellRect(left, top).united(cellRect(right, bottom));
+    painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1, Qt::DotLine));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (movesWithinWindow(event->reason()))
+        run(onEnter);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (movesWithinWindow(event->reason()))
+        run(onExit);
+}
+
+int StringGrid::keyTarget(int key) const {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left: // whole-row selection: left and right move between rows
+        return row() - 1;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return row() + 1;
+    case Qt::Key_PageUp:
+        return row() - visibleRowCount();
+    case Qt::Key_PageDown:
+        return row() + visibleRowCount();
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return m_rowCount - 1;
+    default:
+        return row();
+    }
+}
+
+// Tab and Backtab never get here: QWidget::event moves the focus on with them.
+// The grid takes every other key, so that no key it gets reaches its window.
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    if (onKeyDown)
+        onKeyDown(event->key(), event->modifiers());
+    const int target = std::clamp(keyTarget(event->key()), 0, m_rowCount - 1);
+    if (target != row())
+        moveCursor(target);
+    event->accept();
+}
+
+// The press gives the grid the focus (Qt does that for a control that takes
+// the focus on a click); the release of a press on a row makes the row under
+// the pointer the current row and runs onClick, whether or not it moved.
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    m_clickPending = event->button() == Qt::LeftButton && rowAt(event->position().toPoint()) >= 0;
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_clickPending)
+        return;
+    m_clickPending = false;
+    const int row = rowAt(event->position().toPoint());
+    if (row >= 0)
+        setSelection(rowSelection(row));
+    run(onClick);
+}
+
+// The second press of a double click keeps the row of the first click, and
+// its release is not a click.
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_clickPending = false;
+    if (event->button() == Qt::LeftButton)
+        run(onDblClick);
+}
+
+} // namespace lumetra

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace lumetra {
+
+// A selection rectangle in cells; the current row is its bottom row.
+struct GridRect {
+    int left, top, right, bottom;
+    friend bool operator==(const GridRect&, const GridRect&) = default;
+};
+
+// A grid of text cells that selects whole rows, with no fixed rows or columns,
+// no scroll bars of its own and no border. It keeps the rules of the original
+// toolkit's string grid that the windows rely on:
+// - a row count of 0 is taken as 1, and cells keep their text beyond the
+//   row count;
+// - every move of the cursor (click, key movement, a program setting of a
+//   different current row) runs onClick; setting the selection or the row
+//   count does not;
+// - the selection may name a column the grid does not have, which hides it;
+// - onDrawCell runs after each painted cell and may change the selection:
+//   setting the selection it already has does not repaint.
+class StringGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StringGrid(int colCount, QWidget* parent = nullptr);
+
+    int colCount() const { return m_colCount; }
+    int rowCount() const { return m_rowCount; }
+    // 0 or less gives 1 row. A current row beyond the new count moves to the
+    // last row, without onClick.
+    void setRowCount(int count);
+
+    QString cell(int col, int row) const;
+    void setCell(int col, int row, const QString& text);
+
+    int row() const { return m_selection.bottom; }
+    // Moves the cursor to row and runs onClick if row is another row of the
+    // grid; otherwise does nothing.
+    void setRow(int row);
+
+    GridRect selection() const { return m_selection; }
+    // Taken as given; makes its bottom row the current row; never runs onClick.
+    void setSelection(GridRect selection);
+
+    int defaultRowHeight() const { return m_rowHeight; }
+    void setDefaultRowHeight(int height);
+    int colWidth(int col) const { return m_colWidths.at(col); }
+    void setColWidth(int col, int width);
+    QColor background() const { return m_background; }
+    void setBackground(const QColor& color);
+
+    // Where a cell is drawn; cells are separated by 1-pixel grid lines.
+    QRect cellRect(int col, int row) const;
+    // The row of the cell at point, or -1 where there is no cell of the grid.
+    int rowAt(QPoint point) const;
+    // Rows fully visible in the grid's height, at least 1: a page.
+    int visibleRowCount() const;
+
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+    std::function<void()> onEnter; // the focus came from another control of the window
+    std::function<void()> onExit;  // the focus went to another control of the window
+    std::function<void(int col, int row)> onDrawCell;
+    // Runs for each key press before the grid's own movement; it cannot
+    // consume the key. key is a Qt::Key value.
+    std::function<void(int key, Qt::KeyboardModifiers modifiers)> onKeyDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    GridRect rowSelection(int row) const { return {0, row, m_colCount - 1, row}; }
+    void moveCursor(int row);
+    int keyTarget(int key) const;
+    bool isSelected(int col, int row) const;
+    void drawCell(QPainter& painter, int col, int row) const;
+    void drawFocusRect(QPainter& painter) const;
+
+    int m_colCount;
+    int m_rowCount = 1;
+    QList<QStringList> m_cells;
+    GridRect m_selection;
+    QList<int> m_colWidths;
+    int m_rowHeight = 24;
+    QColor m_background{0, 255, 255};
+    bool m_clickPending = false;
+};
+
+} // namespace lumetra

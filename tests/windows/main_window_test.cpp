@@ -1,0 +1,293 @@
+// The main window on small data sets: start-up, the three search modes, the
+// incremental search, the hint line and help.
+#include "drive.h"
+#include "program_dir.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace lumetra::test {
+namespace {
+
+QString firstCell(const QJsonObject& state) {
+    return state["StringGrid1"].toObject()["cells"].toArray()[0].toArray()[0].toString();
+}
+
+QStringList column0(const QJsonObject& state) {
+    QStringList names;
+    for (const auto& row : state["StringGrid1"].toObject()["cells"].toArray())
+        names << row[0].toString();
+    return names;
+}
+
+int thumb(const QJsonObject& state) { return state["ScrollBar1"].toObject()["position"].toInt(); }
+
+class MainWindow : public ::testing::Test {
+protected:
+    ProgramDir dir{sampleLocalities(), sampleProvinces()};
+};
+
+TEST_F(MainWindow, StartsInLocalityModeOnTheFirstPage) {
+    auto run = drive(dir.path(), "state");
+    EXPECT_TRUE(run.messages().empty());
+    auto s = run.state();
+    EXPECT_EQ(s["active"].toString(), "CapF");
+    EXPECT_EQ(s["SearchMode"].toString(), "localita");
+    EXPECT_EQ(s["KeyLen"].toInt(), 3);
+    EXPECT_EQ(s["RecordCount"].toInt(), 15);
+    EXPECT_EQ(s["TopRecord"].toInt(), 8);
+    EXPECT_EQ(s["Label2"].toString(), "Località");
+    EXPECT_EQ(s["Cerca"].toObject()["hint"].toString(), "Immetti la Località anche parziale da ricercare");
+    EXPECT_EQ(s["Cerca"].toObject()["maxLength"].toInt(), 30);
+    EXPECT_TRUE(s["Cerca"].toObject()["focus"].toBool());
+    EXPECT_EQ(rows(s["StringGrid1"].toObject()).front(), "ABANO TERME|PD|35031");
+    EXPECT_EQ(column0(s).size(), 8);
+    EXPECT_EQ(column0(s).last(), "BOLOGNA");
+    EXPECT_EQ(thumb(s), 0);
+    EXPECT_EQ(s["ScrollBar1"].toObject()["max"].toInt(), 15);
+    EXPECT_FALSE(s["notes"].toObject()["visible"].toBool());
+}
+
+struct SearchCase {
+    const char* name;
+    const char* menu; // the mode's menu item, or nullptr for locality mode
+    const char* typed;
+    QStringList expectedRows; // column 0 of every row shown
+    int thumb;
+    friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Search : public MainWindow, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(Search, ShowsTheFirstMatchingEntry) {
+    const SearchCase& c = GetParam();
+    QString script;
+    if (c.menu)
+        script += QString("menu %1\n").arg(c.menu);
+    script += QString("type %1\nstate\n").arg(c.typed);
+    auto s = drive(dir.path(), script).state();
+    EXPECT_EQ(column0(s), c.expectedRows);
+    EXPECT_EQ(thumb(s), c.thumb);
+    EXPECT_EQ(s["StringGrid1"].toObject()["row"].toInt(), 0);
+    EXPECT_EQ(s["SavedRow"].toInt(), 0);
+}
+
+const QStringList kFirstPage{"ABANO TERME",  "ABBADIA LARIANA", "ABBIATEGRASSO", "ACERRA",
+                             "ACQUI TERME",  "BARI",            "BARLETTA",      "BOLOGNA"};
+const QStringList kFirstCapPage{"ROMA",          "ROMA",   "CAGLIARI",        "ACQUI TERME",
+                                "ABBIATEGRASSO", "MILANO", "ABBADIA LARIANA", "ZUGLIO"};
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, Search,
+    ::testing::Values(
+        // One letter: the run of the first key beginning with it, thumb two before it.
+        SearchCase{"OneLetter", nullptr, "b",
+                   {"BARI", "BARLETTA", "BOLOGNA", "BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO"},
+                   3},
+        SearchCase{"ThreeLetters", nullptr, "bol",
+                   {"BOLOGNA", "BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"},
+                   5},
+        // A fourth letter finds the first of the run that begins with all four;
+        // near the end of the ordering the window shows fewer rows.
+        SearchCase{"FourLetters", nullptr, "bolz",
+                   {"BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"}, 6},
+        SearchCase{"NoMatchInTheRun", nullptr, "bolx", kFirstPage, 0},
+        SearchCase{"NoMatchingKey", nullptr, "x", kFirstPage, 0},
+        SearchCase{"TwoLetterName", nullptr, "ro", {"RO", "ROMA", "ZUGLIO"}, 10},
+        SearchCase{"LastEntry", nullptr, "zug", {"ZUGLIO"}, 12},
+        SearchCase{"Apostrophe", nullptr, "forli'", {"FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"}, 8},
+        // Postal-code mode refines within the run of the first three digits.
+        SearchCase{"CapPrefix", "perCAP1", "2",
+                   {"ABBIATEGRASSO", "MILANO", "ABBADIA LARIANA", "ZUGLIO", "ABANO TERME",
+                    "BOLZANO", "BOLOGNA", "RO"},
+                   2},
+        SearchCase{"CapRefined", "perCAP1", "70123", {"BARI", "BARLETTA", "ACERRA"}, 12},
+        SearchCase{"CapNoMatch", "perCAP1", "70122", kFirstCapPage, 0},
+        // Province mode: one letter takes the first province code beginning with it.
+        SearchCase{"ProvinceLetter", "perProvincia1", "b",
+                   {"BARI", "BOLOGNA", "BARLETTA", "BOLZANO", "CAGLIARI", "FORLI'", "RO",
+                    "ABBADIA LARIANA"},
+                   0},
+        SearchCase{"Province", "perProvincia1", "mi",
+                   {"ABBIATEGRASSO", "MILANO", "ACERRA", "ABANO TERME", "ROMA", "ZUGLIO"}, 7},
+        // The box takes two characters in province mode.
+        SearchCase{"ProvinceMaxLength", "perProvincia1", "mix",
+                   {"ABBIATEGRASSO", "MILANO", "ACERRA", "ABANO TERME", "ROMA", "ZUGLIO"}, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindow, EscapeEmptiesTheBoxAndShowsTheFirstPage) {
+    auto run = drive(dir.path(), "type bolz\nkey Escape\nstate\nkey Escape\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["Cerca"].toObject()["text"].toString(), "");
+    EXPECT_EQ(column0(states[0]), kFirstPage);
+    EXPECT_EQ(thumb(states[0]), 0);
+    EXPECT_EQ(states[1], states[0]);
+}
+
+TEST_F(MainWindow, EnterMovesToTheGridAndHighlightsItsRow) {
+    auto s = drive(dir.path(), "key Return\nstate").state();
+    EXPECT_TRUE(s["StringGrid1"].toObject()["focus"].toBool());
+    EXPECT_FALSE(s["Cerca"].toObject()["focus"].toBool());
+    EXPECT_EQ(s["StringGrid1"].toObject()["selection"].toArray(), (QJsonArray{0, 0, 2, 0}));
+}
+
+TEST_F(MainWindow, SwitchingModeEmptiesTheBoxAndShowsTheNewOrdering) {
+    auto s = drive(dir.path(), "type bo\nmenu perCAP1\nstate").state();
+    EXPECT_EQ(s["Cerca"].toObject()["text"].toString(), "");
+    EXPECT_EQ(s["Cerca"].toObject()["hint"].toString(), "Immetti il C.A.P. anche parziale da ricercare");
+    EXPECT_EQ(s["Cerca"].toObject()["maxLength"].toInt(), 5);
+    EXPECT_EQ(s["Label2"].toString(), "C.A.P.");
+    EXPECT_EQ(s["SearchMode"].toString(), "cap");
+    EXPECT_EQ(s["RecordCount"].toInt(), 17);
+    EXPECT_EQ(column0(s), kFirstCapPage);
+    EXPECT_EQ(thumb(s), 9);
+    EXPECT_EQ(s["ScrollBar1"].toObject()["max"].toInt(), 17);
+    EXPECT_EQ(s["LastSearchText"].toString(), "");
+
+    auto pv = drive(dir.path(), "menu perProvincia1\nstate").state();
+    EXPECT_EQ(pv["Label2"].toString(), "Provincia");
+    EXPECT_EQ(pv["Cerca"].toObject()["hint"].toString(), "Immetti la Provincia (PV) da ricercare");
+    EXPECT_EQ(pv["KeyLen"].toInt(), 2);
+    EXPECT_EQ(thumb(pv), 9);
+}
+
+TEST_F(MainWindow, AnUnchangedTextChangesNothing) {
+    // Retyping the same text over itself: the search does not run again.
+    auto run = drive(dir.path(),
+                     "type b\nkey Return\nkey Down\nkey Escape\nstate\nkey A+Ctrl\ntype b\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_TRUE(states[0]["Cerca"].toObject()["focus"].toBool());
+    EXPECT_EQ(states[0]["Cerca"].toObject()["text"].toString(), "B");
+    EXPECT_EQ(states[0]["SavedRow"].toInt(), 1);
+    EXPECT_EQ(states[1]["SavedRow"].toInt(), 1);
+    EXPECT_EQ(states[1]["StringGrid1"], states[0]["StringGrid1"]);
+    EXPECT_EQ(thumb(states[1]), thumb(states[0]));
+}
+
+struct MissingFileCase {
+    const char* file;
+    const char* menu;
+    const char* message;
+    bool notesReset;
+    friend void PrintTo(const MissingFileCase& c, std::ostream* os) { *os << c.file; }
+};
+
+class MissingFile : public MainWindow, public ::testing::WithParamInterface<MissingFileCase> {};
+
+TEST_P(MissingFile, IsReportedAndTheModeStays) {
+    const MissingFileCase& c = GetParam();
+    dir.remove(c.file);
+    auto run = drive(dir.path(), QString("type b\nmenu %1\nstate").arg(c.menu));
+    ASSERT_EQ(run.messages().size(), 1u);
+    EXPECT_EQ(run.messages()[0], QString("Lumetra|stop|") + c.message);
+    auto s = run.state();
+    EXPECT_EQ(s["SearchMode"].toString(), "localita");
+    EXPECT_EQ(s["Cerca"].toObject()["text"].toString(), "B");
+    EXPECT_EQ(firstCell(s), "BARI");
+    EXPECT_EQ(thumb(s), 3);
+    QJsonArray expectedNotes;
+    if (c.notesReset)
+        for (int i = 0; i < 9; ++i)
+            expectedNotes.append("");
+    else
+        expectedNotes = {"CAP DA 70121 A 70123", "", "", "", "", "", "", ""};
+    EXPECT_EQ(s["RowNote"].toArray(), expectedNotes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MissingFile,
+    ::testing::Values(
+        MissingFileCase{"locacap.cod", "perCAP1",
+                        "L'indice delle località per C.A.P. (locacap.cod) è mancante!\rNon è "
+                        "possibile eseguire la ricerca per C.A.P.",
+                        true},
+        MissingFileCase{"locacap.cox", "perCAP1",
+                        "L'indice delle località per C.A.P. (locacap.cox) è mancante!\rNon è "
+                        "possibile eseguire la ricerca per C.A.P.",
+                        false},
+        MissingFileCase{"locapv.cod", "perProvincia1",
+                        "L'indice delle località per Provincia (locapv.cod) è mancante!\rNon è "
+                        "possibile eseguire la ricerca per Provincia.",
+                        true},
+        MissingFileCase{"locapv.cox", "perProvincia1",
+                        "L'indice delle località per Provincia (locapv.cox) è mancante!\rNon è "
+                        "possibile eseguire la ricerca per Provincia",
+                        false}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        for (char& ch : name)
+            if (ch == '.')
+                ch = '_';
+        return name;
+    });
+
+TEST_F(MainWindow, WithoutLocalityFileTheProgramEnds) {
+    dir.remove("localita.loc");
+    auto run = drive(dir.path(), "state");
+    ASSERT_EQ(run.messages().size(), 1u);
+    EXPECT_EQ(run.messages()[0], "Lumetra|stop|Il database delle località\r(localita.loc)\rè "
+                                 "mancante!\rApplicazione non eseguibile.");
+    EXPECT_TRUE(run.states().empty());
+    EXPECT_TRUE(run.lines.back()["terminated"].toBool());
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST_F(MainWindow, WithoutProvinceTableTheProgramRuns) {
+    dir.remove("cap.pv");
+    auto run = drive(dir.path(), "type zug\nstate");
+    ASSERT_EQ(run.messages().size(), 1u);
+    EXPECT_EQ(run.messages()[0], "Lumetra|information|Il database delle Provincie (cap.pv) è "
+                                 "mancante!\rL'applicazione può essere comunque eseguita.");
+    EXPECT_EQ(firstCell(run.state()), "ZUGLIO");
+}
+
+TEST_F(MainWindow, WithoutLocalityIndexNothingIsSearched) {
+    dir.remove("localita.lox");
+    auto run = drive(dir.path(), "state\ntype b\nkey Return\nkey Down\nkey PageDown\nstate");
+    ASSERT_EQ(run.messages().size(), 1u);
+    EXPECT_EQ(run.messages()[0], "Lumetra|stop|L'indice delle località (localita.lox) è "
+                                 "mancante!\rNon è possibile eseguire la ricerca per Località");
+    auto before = run.states()[0];
+    auto after = run.state();
+    EXPECT_EQ(after["RecordCount"].toInt(), 0);
+    EXPECT_EQ(after["TopRecord"].toInt(), 0);
+    EXPECT_EQ(after["StringGrid1"].toObject()["rowCount"].toInt(), 8);
+    EXPECT_EQ(after["StringGrid1"].toObject()["cells"], before["StringGrid1"].toObject()["cells"]);
+    EXPECT_EQ(after["RowNote"].toArray().size(), 9);
+    // The other modes still work.
+    auto cap = drive(dir.path(), "menu perCAP1\ntype 7\nstate").state();
+    EXPECT_EQ(firstCell(cap), "BARI");
+}
+
+TEST_F(MainWindow, HintLineFollowsThePointer) {
+    auto run = drive(dir.path(), "hover Cerca\nstate\nhover StringGrid1\nstate\nhover none\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["CapHint"].toString(), "Immetti la Località anche parziale da ricercare");
+    EXPECT_EQ(states[1]["CapHint"].toString(), "Doppio click o Invio per dettagli");
+    EXPECT_EQ(states[2]["CapHint"].toString(), "Doppio click o Invio per dettagli");
+}
+
+TEST_F(MainWindow, F1OpensTheHelpContentsWhereverTheFocusIs) {
+    auto run = drive(dir.path(), "key F1\nkey Return\nkey F1\nmenu Aiuto2");
+    int helps = 0;
+    for (const auto& line : run.lines)
+        if (line.contains("help")) {
+            EXPECT_EQ(line["help"].toString(),
+                      QString::fromStdString((dir.path() / "cap.hlp").string()));
+            ++helps;
+        }
+    EXPECT_EQ(helps, 3);
+}
+
+TEST_F(MainWindow, EsciEndsTheProgram) {
+    auto run = drive(dir.path(), "menu Esci1\nstate");
+    EXPECT_TRUE(run.states().empty());
+    EXPECT_TRUE(run.lines.back()["terminated"].toBool());
+}
+
+} // namespace
+} // namespace lumetra::test
