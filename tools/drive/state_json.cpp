@@ -1,16 +1,20 @@
 #include "state_json.h"
 
 #include "app/tcapf.h"
+#include "streets/tzone.h"
+#include "streets/zonec_state.h"
 #include "application.h"
 #include "scroll_bar.h"
 #include "string_grid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace lumetra {
+namespace {
 
 QJsonArray toJson(const QStringList& list) { return QJsonArray::fromStringList(list); }
 
@@ -56,7 +60,38 @@ QString activeName() {
     return w ? w->objectName() : QString();
 }
 
-QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState&) {
+QJsonObject zoneJson(const TZone& w) {
+    auto shown = [](const QWidget* c) { return c->isVisible(); };
+    return {{"ComboBox1", QJsonObject{{"index", w.ComboBox1->currentIndex()},
+                                      {"top", w.ComboBox1->y()},
+                                      {"count", w.ComboBox1->count()}}},
+            {"Label2", QJsonObject{{"top", w.Label2->y()}}},
+            {"LCapGen", shown(w.LCapGen)},
+            {"ECapGen", QJsonObject{{"visible", shown(w.ECapGen)}, {"text", w.ECapGen->text()}}},
+            {"Label1", shown(w.Label1)},
+            {"Panel2", shown(w.Panel2)},
+            {"CercaZona", editJson(w.CercaZona)},
+            {"StringGrid2", gridJson(w.StringGrid2)},
+            {"ScrollBar2", barJson(w.ScrollBar2)},
+            {"notes", notesJson(w.Label3, w.Edit1)},
+            {"ZoneHint", w.ZoneHint->text()}};
+}
+
+QJsonObject zoneStateJson(const ZonecState& z) {
+    return {{"StreetTopRecord", z.StreetTopRecord},
+            {"StreetCount", z.StreetCount},
+            {"HasCivici", z.HasCivici},
+            {"StreetSavedRow", z.StreetSavedRow},
+            {"LastStreetText", z.LastStreetText},
+            {"StreetRowPv", toJson(z.StreetRowPv)},
+            {"StreetRowCap", toJson(z.StreetRowCap)},
+            {"StreetRowUff", toJson(z.StreetRowUff)},
+            {"StreetRowCiv", toJson(z.StreetRowCiv)}};
+}
+
+} // namespace
+
+QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z) {
     QJsonObject o{{"active", activeName()},
                   {"Cerca", editJson(main.Cerca)},
                   {"Label2", main.Label2->text()},
@@ -73,7 +108,10 @@ QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState&) {
                   {"TopRecord", s.TopRecord},
                   {"SavedRow", s.SavedRow},
                   {"LastSearchText", s.LastSearchText},
-                  {"visible", main.isVisible()}};
+                  {"visible", main.isVisible()},
+                  {"Zonec", zoneStateJson(z)}};
+    if (auto* zone = main.findChild<TZone*>())
+        o["Zone"] = zoneJson(*zone);
     return o;
 }
 
