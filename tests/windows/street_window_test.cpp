@@ -1,0 +1,259 @@
+// The street window: opening it, choosing a city and finding a street.
+#include "drive.h"
+#include "program_dir.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace lumetra::test {
+namespace {
+
+Rows romaStreets() {
+    auto street = [](const char* via, const char* civici = "") {
+        return std::vector<std::string>{via, "VIA", "RM", "00185", "ROMA 1", civici};
+    };
+    return {street("VIA FLAMINIA", "DA 1 A 99"), street("VIALE TRASTEVERE"),
+            street("VICOLO STRETTO"),           street("LARGO ARGENTINA"),
+            street("PIAZZA VENEZIA", "TUTTI"),  street("PIAZZA NAVONA"),
+            street("VALLE GIULIA"),             street("VIA APPIA"),
+            street("VIA CASSIA"),               street("VIA DEL CORSO", "DA 1 A 99"),
+            street("VIALE ALDO MORO"),          street("VICOLO DEL PIEDE"),
+            street("VIGNA MURATA"),             street("VILLA ADA")};
+}
+
+// Milano without any civic-numbers text: no civic file is built.
+Rows milanoStreets() {
+    Rows rows = numberedStreets(9);
+    for (auto& row : rows)
+        row[5].clear();
+    return rows;
+}
+
+QJsonObject zone(const QJsonObject& state) { return state["Zone"].toObject(); }
+
+QStringList streets(const QJsonObject& state) {
+    QStringList names;
+    for (const auto& row : zone(state)["StringGrid2"].toObject()["cells"].toArray())
+        names << row.toArray()[0].toString();
+    return names;
+}
+
+int bar(const QJsonObject& state) {
+    return zone(state)["ScrollBar2"].toObject()["position"].toInt();
+}
+
+const QStringList kFirstPage{"LARGO ARGENTINA", "PIAZZA NAVONA", "PIAZZA VENEZIA", "VALLE GIULIA",
+                             "VIA APPIA",       "VIA CASSIA",    "VIA DEL CORSO"};
+
+class StreetWindow : public ::testing::Test {
+protected:
+    ProgramDir dir{numberedLocalities(20),
+                   sampleProvinces(),
+                   {{"roma", romaStreets()},
+                    {"mestre", numberedStreets(10)},
+                    {"regcal", numberedStreets(9)},
+                    {"milano", milanoStreets()}}};
+
+    QString path(const std::string& file) const {
+        return QString::fromStdString((dir.path() / file).string());
+    }
+};
+
+TEST_F(StreetWindow, OpensInPlaceOfTheMainWindowWithNoCityChosen) {
+    auto s = drive(dir.path(), "menu Stradari1\nstate").state();
+    EXPECT_EQ(s["active"].toString(), "Zone");
+    EXPECT_FALSE(s["visible"].toBool());
+    auto z = zone(s);
+    EXPECT_EQ(z["ComboBox1"].toObject()["index"].toInt(), -1);
+    EXPECT_EQ(z["ComboBox1"].toObject()["count"].toInt(), 28);
+    EXPECT_EQ(z["ComboBox1"].toObject()["top"].toInt(), 48);
+    EXPECT_EQ(z["Label2"].toObject()["top"].toInt(), 51);
+    for (const char* hidden : {"LCapGen", "Label1", "Panel2"})
+        EXPECT_FALSE(z[hidden].toBool()) << hidden;
+    EXPECT_FALSE(z["ECapGen"].toObject()["visible"].toBool());
+    EXPECT_FALSE(z["CercaZona"].toObject()["visible"].toBool());
+}
+
+TEST_F(StreetWindow, WithoutTheZoneFolderItDoesNotOpen) {
+    dir.remove("zone");
+    auto run = drive(dir.path(), "menu Stradari1\nstate");
+    ASSERT_EQ(run.messages().size(), 1u);
+    EXPECT_EQ(run.messages()[0], "Lumetra|stop|La directory " + path("zone") + "\rnon esiste !");
+    auto s = run.state();
+    EXPECT_EQ(s["active"].toString(), "CapF");
+    EXPECT_TRUE(s["visible"].toBool());
+    EXPECT_FALSE(s.contains("Zone"));
+}
+
+TEST_F(StreetWindow, ChoosingACityShowsItsFirstPage) {
+    auto run = drive(dir.path(), "menu Stradari1\ncity 20\nstate");
+    EXPECT_TRUE(run.messages().empty());
+    auto s = run.state();
+    auto z = zone(s);
+    EXPECT_EQ(z["ECapGen"].toObject()["text"].toString(), "00100");
+    EXPECT_EQ(z["ComboBox1"].toObject()["top"].toInt(), 20);
+    EXPECT_EQ(z["Label2"].toObject()["top"].toInt(), 23);
+    for (const char* shown : {"LCapGen", "Label1", "Panel2"})
+        EXPECT_TRUE(z[shown].toBool()) << shown;
+    EXPECT_TRUE(z["CercaZona"].toObject()["focus"].toBool());
+    EXPECT_EQ(z["CercaZona"].toObject()["text"].toString(), "");
+    EXPECT_EQ(streets(s), kFirstPage);
+    EXPECT_EQ(z["StringGrid2"].toObject()["rowCount"].toInt(), 7);
+    EXPECT_EQ(bar(s), 0);
+    EXPECT_EQ(z["ScrollBar2"].toObject()["max"].toInt(), 14);
+    auto zc = s["Zonec"].toObject();
+    EXPECT_EQ(zc["StreetCount"].toInt(), 14);
+    EXPECT_EQ(zc["StreetTopRecord"].toInt(), 8);
+    EXPECT_TRUE(zc["HasCivici"].toBool());
+    // The eighth street read stays as the eighth entry of the row lists.
+    EXPECT_EQ(zc["StreetRowCiv"].toArray(),
+              (QJsonArray{"", "", "TUTTI", "", "", "", "DA 1 A 99", "DA 1 A 99"}));
+    EXPECT_EQ(zc["StreetRowCap"].toArray().size(), 8);
+}
+
+TEST_F(StreetWindow, CitiesOpenTheirOwnFiles) {
+    struct Case {
+        int index;
+        const char* cap;
+        const char* first;
+    };
+    for (Case c : {Case{25, "30170", "VIA S000"}, Case{19, "89100", "VIA S000"},
+                   Case{20, "00100", "LARGO ARGENTINA"}}) {
+        auto run = drive(dir.path(), QString("menu Stradari1\ncity %1\nstate").arg(c.index));
+        EXPECT_TRUE(run.messages().empty()) << c.index;
+        auto z = zone(run.state());
+        EXPECT_EQ(z["ECapGen"].toObject()["text"].toString(), c.cap);
+        EXPECT_EQ(streets(run.state()).front(), c.first);
+    }
+}
+
+TEST_F(StreetWindow, ACityWithoutStreetFileOrIndexIsRefused) {
+    dir.remove("zone/mestre.lox");
+    for (auto [index, base] : {std::pair{0, "ancona"}, std::pair{25, "mestre"}}) {
+        auto run = drive(dir.path(), QString("menu Stradari1\ncity 20\ntype via\ncity %1\nstate")
+                                         .arg(index));
+        ASSERT_EQ(run.messages().size(), 1u) << base;
+        EXPECT_EQ(run.messages()[0],
+                  QString("Ricerca Vie e/o Piazze|stop|Il file ") + path(std::string("zone/") + base + ".loc") +
+                      "\ro il file " + path(std::string("zone/") + base + ".lox") +
+                      "\rè mancante !");
+        auto s = run.state();
+        auto z = zone(s);
+        EXPECT_EQ(z["ComboBox1"].toObject()["top"].toInt(), 48);
+        EXPECT_FALSE(z["Panel2"].toBool());
+        EXPECT_FALSE(z["LCapGen"].toBool());
+        EXPECT_EQ(z["CercaZona"].toObject()["text"].toString(), "");
+        EXPECT_EQ(s["Zonec"].toObject()["LastStreetText"].toString(), "");
+    }
+    // Choosing the good city again brings its first page back.
+    auto again = drive(dir.path(), "menu Stradari1\ncity 20\ncity 0\ncity 20\nstate").state();
+    EXPECT_TRUE(zone(again)["Panel2"].toBool());
+    EXPECT_EQ(streets(again), kFirstPage);
+}
+
+TEST_F(StreetWindow, ACityWithoutCivicFileOpensWithoutNotes) {
+    auto run = drive(dir.path(), "menu Stradari1\ncity 12\nkey Return\nstate");
+    ASSERT_EQ(run.messages().size(), 1u);
+    EXPECT_EQ(run.messages()[0], "Ricerca Vie e/o Piazze|stop|Il file " +
+                                     path("zone/milano.civ") +
+                                     "\rè mancante !\rNon verranno visualizzati i numeri civici "
+                                     "e le note.");
+    auto s = run.state();
+    EXPECT_FALSE(s["Zonec"].toObject()["HasCivici"].toBool());
+    EXPECT_EQ(streets(s).front(), "VIA S000");
+    EXPECT_FALSE(zone(s)["notes"].toObject()["visible"].toBool());
+}
+
+struct TypingCase {
+    const char* typed;
+    QStringList shown;
+    int bar;
+    friend void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.typed; }
+};
+
+class StreetSearch : public StreetWindow, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(StreetSearch, ShowsTheFirstMatchingStreet) {
+    auto s = drive(dir.path(), QString("menu Stradari1\ncity 20\ntype %1\nstate").arg(GetParam().typed))
+                 .state();
+    EXPECT_EQ(streets(s), GetParam().shown);
+    EXPECT_EQ(bar(s), GetParam().bar);
+    EXPECT_EQ(s["Zonec"].toObject()["StreetSavedRow"].toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StreetWindow, StreetSearch,
+    ::testing::Values(
+        // The first run whose key begins with the text; row 0 is its first street.
+        TypingCase{"v",
+                   {"VALLE GIULIA", "VIA APPIA", "VIA CASSIA", "VIA DEL CORSO", "VIA FLAMINIA",
+                    "VIALE ALDO MORO", "VIALE TRASTEVERE"},
+                   1},
+        TypingCase{"vi",
+                   {"VIA APPIA", "VIA CASSIA", "VIA DEL CORSO", "VIA FLAMINIA", "VIALE ALDO MORO",
+                    "VIALE TRASTEVERE", "VICOLO DEL PIEDE"},
+                   2},
+        TypingCase{"via",
+                   {"VIA APPIA", "VIA CASSIA", "VIA DEL CORSO", "VIA FLAMINIA", "VIALE ALDO MORO",
+                    "VIALE TRASTEVERE", "VICOLO DEL PIEDE"},
+                   2},
+        // A fourth character: the first street of the run beginning with all of it.
+        TypingCase{"vial",
+                   {"VIALE ALDO MORO", "VIALE TRASTEVERE", "VICOLO DEL PIEDE", "VICOLO STRETTO",
+                    "VIGNA MURATA", "VILLA ADA"},
+                   6},
+        TypingCase{"piazza v",
+                   {"PIAZZA VENEZIA", "VALLE GIULIA", "VIA APPIA", "VIA CASSIA", "VIA DEL CORSO",
+                    "VIA FLAMINIA", "VIALE ALDO MORO"},
+                   0},
+        TypingCase{"vil", {"VILLA ADA"}, 11},
+        // No street of the run, or no key: the beginning of the file.
+        TypingCase{"viax", kFirstPage, 0}, TypingCase{"x", kFirstPage, 0},
+        TypingCase{"xyzw", kFirstPage, 0}),
+    [](const auto& info) {
+        std::string name;
+        for (char ch : std::string(info.param.typed))
+            name += ch == ' ' ? '_' : ch;
+        return name;
+    });
+
+TEST_F(StreetWindow, EscapeEmptiesTheBoxAndEnterMovesToTheGrid) {
+    auto run = drive(dir.path(), "menu Stradari1\ncity 20\ntype vial\nkey Escape\nstate\n"
+                                 "key Escape\nstate\nkey Return\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(zone(states[0])["CercaZona"].toObject()["text"].toString(), "");
+    EXPECT_EQ(streets(states[0]), kFirstPage);
+    EXPECT_EQ(bar(states[0]), 0);
+    EXPECT_EQ(states[1]["Zonec"], states[0]["Zonec"]);
+    EXPECT_EQ(zone(states[1])["StringGrid2"], zone(states[0])["StringGrid2"]);
+    EXPECT_TRUE(zone(states[2])["StringGrid2"].toObject()["focus"].toBool());
+    EXPECT_EQ(states[2]["active"].toString(), "Zone");
+}
+
+TEST_F(StreetWindow, StateSurvivesClosingAndReopening) {
+    auto run = drive(dir.path(), "menu Stradari1\ncity 20\ntype via\nclose\nstate\n"
+                                 "menu Stradari1\nstate\ncity 20\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 3u);
+    // Back in the main window, with the focus in its search box.
+    EXPECT_EQ(states[0]["active"].toString(), "CapF");
+    EXPECT_TRUE(states[0]["visible"].toBool());
+    EXPECT_TRUE(states[0]["Cerca"].toObject()["focus"].toBool());
+    EXPECT_FALSE(states[0]["notes"].toObject()["labelVisible"].toBool());
+    EXPECT_EQ(states[0]["Zonec"].toObject()["LastStreetText"].toString(), "VIA");
+    EXPECT_EQ(states[0]["Zonec"].toObject()["StreetSavedRow"].toInt(), 0);
+    // A new window starts with no city chosen; the state is still there.
+    auto reopened = states[1];
+    EXPECT_EQ(zone(reopened)["ComboBox1"].toObject()["index"].toInt(), -1);
+    EXPECT_FALSE(zone(reopened)["Panel2"].toBool());
+    EXPECT_EQ(reopened["Zonec"].toObject()["StreetCount"].toInt(), 14);
+    EXPECT_EQ(reopened["Zonec"].toObject()["LastStreetText"].toString(), "VIA");
+    // Choosing the city again empties the box, which searches for the empty text.
+    EXPECT_EQ(streets(states[2]), kFirstPage);
+    EXPECT_EQ(states[2]["Zonec"].toObject()["LastStreetText"].toString(), "");
+}
+
+} // namespace
+} // namespace lumetra::test
