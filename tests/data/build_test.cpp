@@ -1,0 +1,198 @@
+// The builder's round trip: CSV sources in, record files read back with the
+// program's own readers.
+#include "builder.h"
+#include "checker.h"
+#include "fixtures.h"
+#include "prefix_index.h"
+#include "records.h"
+#include "short_string.h"
+#include "street_row.h"
+#include "zone_cities.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace lumetra::data::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace fs = std::filesystem;
+
+// A key and its 1-based run start, for comparing indexes.
+using Entry = std::pair<std::string, int>;
+
+std::vector<Entry> indexEntries(const fs::path &file) {
+    std::vector<Entry> entries;
+    for (const auto &rec : readRecords<TChiaveRec>(file))
+        entries.emplace_back(rec.Chiave, rec.Num);
+    return entries;
+}
+
+class BuildRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        smallSources().write(source.path());
+        auto result = build(source.path(), out());
+        ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    }
+    fs::path out() const { return output.path() / "lumetra"; }
+
+    TempDir source, output;
+};
+
+TEST_F(BuildRoundTrip, LocalitiesAreSortedByteWiseAndEqualNamesKeepTheirSourceOrder) {
+    std::vector<std::string> names, provinces;
+    for (const auto &rec : readRecords<TLocalitaRec>(out() / "localita.loc")) {
+        names.push_back(rec.Loc);
+        provinces.push_back(rec.Pv);
+    }
+    EXPECT_THAT(names,
+                ElementsAre("ABANO TERME", "AGLIE'", "BOLZANO", "FORLI'", "NE", "NEBBIUNO", "ROMA",
+                            "ROMANO D'EZZELINO", "SAMONE", "SAMONE", "SAN MARINO", "ZUMPANO"));
+    EXPECT_EQ(provinces[8], "TO");
+    EXPECT_EQ(provinces[9], "TN");
+}
+
+TEST_F(BuildRoundTrip, LocalityFieldsRoundTrip) {
+    auto localities = readRecords<TLocalitaRec>(out() / "localita.loc");
+    const auto &bolzano = localities[2];
+    EXPECT_EQ(bolzano.Bil, "BOZEN");
+    EXPECT_EQ(bolzano.Cap, "39100");
+    const auto &ne = localities[4];
+    EXPECT_EQ(ne.Note, "FRAZ. \"CONSCENTI\", VALLE");
+    EXPECT_EQ(localities[11].Rec, "ZUMPANO CENTRO");
+    const auto &roma = localities[6];
+    EXPECT_EQ(roma.Cap, "");
+    EXPECT_EQ(roma.Note, "CAP DA 00118 A 00199");
+}
+
+TEST_F(BuildRoundTrip, LocalityIndexHasOneKeyPerRunAndATwoLetterNameGivesATwoCharacterKey) {
+    EXPECT_THAT(indexEntries(out() / "localita.lox"),
+                ElementsAre(Entry{"ABA", 1}, Entry{"AGL", 2}, Entry{"BOL", 3}, Entry{"FOR", 4},
+                            Entry{"NE", 5}, Entry{"NEB", 6}, Entry{"ROM", 7}, Entry{"SAM", 9},
+                            Entry{"SAN", 11}, Entry{"ZUM", 12}));
+}
+
+TEST_F(BuildRoundTrip, PostalCodeOrderingHasAnEntryPerCodeOfEachLocality) {
+    std::vector<Entry> entries;
+    for (const auto &rec : readRecords<TCapIndiceRec>(out() / "locacap.cod"))
+        entries.emplace_back(rec.Cap, rec.Num);
+    // Roma (7) under each of its three codes, Forlì (4) under both; the two
+    // localities sharing 10011 ordered by record number.
+    EXPECT_THAT(entries, ElementsAre(Entry{"00118", 7}, Entry{"00121", 7}, Entry{"00199", 7},
+                                     Entry{"10011", 2}, Entry{"10011", 9}, Entry{"16040", 5},
+                                     Entry{"28010", 6}, Entry{"35031", 1}, Entry{"36060", 8},
+                                     Entry{"38059", 10}, Entry{"39100", 3}, Entry{"47121", 4},
+                                     Entry{"47122", 4}, Entry{"47890", 11}, Entry{"87040", 12}));
+    EXPECT_THAT(indexEntries(out() / "locacap.cox"),
+                ElementsAre(Entry{"001", 1}, Entry{"100", 4}, Entry{"160", 6}, Entry{"280", 7},
+                            Entry{"350", 8}, Entry{"360", 9}, Entry{"380", 10}, Entry{"391", 11},
+                            Entry{"471", 12}, Entry{"478", 14}, Entry{"870", 15}));
+}
+
+TEST_F(BuildRoundTrip, ProvinceOrderingGroupsLocalitiesByProvinceAndLeavesOutThoseWithout) {
+    RecordFile entries;
+    ASSERT_TRUE(entries.open((out() / "locapv.cod").string(), TPvIndiceRec::Size));
+    std::vector<Entry> pvEntries;
+    while (!entries.eof()) {
+        auto record = entries.read();
+        pvEntries.emplace_back(readShortString(record, 0, 2), TPvIndiceRec::decode(record).Num);
+    }
+    EXPECT_THAT(pvEntries,
+                ElementsAre(Entry{"BZ", 3}, Entry{"CS", 12}, Entry{"FC", 4}, Entry{"GE", 5},
+                            Entry{"NO", 6}, Entry{"PD", 1}, Entry{"RM", 7}, Entry{"TN", 10},
+                            Entry{"TO", 2}, Entry{"TO", 9}, Entry{"VI", 8}));
+    EXPECT_THAT(indexEntries(out() / "locapv.cox"),
+                ElementsAre(Entry{"BZ", 1}, Entry{"CS", 2}, Entry{"FC", 3}, Entry{"GE", 4},
+                            Entry{"NO", 5}, Entry{"PD", 6}, Entry{"RM", 7}, Entry{"TN", 8},
+                            Entry{"TO", 9}, Entry{"VI", 11}));
+}
+
+TEST_F(BuildRoundTrip, ProvinceTableKeepsTheSourceOrderInWindows1252) {
+    auto provinces = readRecords<TProvinciaRec>(out() / "cap.pv");
+    ASSERT_EQ(provinces.size(), 10u);
+    EXPECT_EQ(provinces[0].Pv, "RM");
+    EXPECT_EQ(provinces[4].Nome, "Forl\xEC-Cesena");
+}
+
+TEST_F(BuildRoundTrip, StreetsAreSortedAndCivicTextsStoredOnceNumberedFromOne) {
+    const auto roma = streetPaths(out().string(), "roma");
+    std::vector<std::pair<std::string, int>> streets;
+    for (const auto &rec : readRecords<TViaRec>(roma.streets))
+        streets.emplace_back(rec.Via, rec.Civ);
+    EXPECT_THAT(streets,
+                ElementsAre(Entry{"ANAGNINA", 1}, Entry{"APPIA ANTICA", 0}, Entry{"APPIA NUOVA", 1},
+                            Entry{"AURELIA", 0}, Entry{"CASSIA", 2}, Entry{"CORSO", 0},
+                            Entry{"FLAMINIA", 0}, Entry{"NAVONA", 3}, Entry{"TIBURTINA", 0}));
+    std::vector<std::string> texts;
+    for (const auto &rec : readRecords<TCivicoRec>(roma.civici))
+        texts.push_back(rec.Testo);
+    EXPECT_THAT(texts, ElementsAre("DA 1 A 99", "PARI", "TUTTI"));
+    EXPECT_THAT(indexEntries(roma.index),
+                ElementsAre(Entry{"ANA", 1}, Entry{"APP", 2}, Entry{"AUR", 4}, Entry{"CAS", 5},
+                            Entry{"COR", 6}, Entry{"FLA", 7}, Entry{"NAV", 8}, Entry{"TIB", 9}));
+}
+
+TEST_F(BuildRoundTrip, StreetRowCarriesItsFieldsAndCivicText) {
+    const auto roma = streetPaths(out().string(), "roma");
+    RecordFile streets, civici;
+    ASSERT_TRUE(streets.open(roma.streets, TViaRec::Size));
+    ASSERT_TRUE(civici.open(roma.civici, TCivicoRec::Size));
+    streets.seek(4);
+    auto row = ReadStreetRow(streets, civici, true);
+    EXPECT_EQ(row.Via, "CASSIA");
+    EXPECT_EQ(row.Denom, "VIA");
+    EXPECT_EQ(row.Pv, "RM");
+    EXPECT_EQ(row.Cap, "00189");
+    EXPECT_EQ(row.Uff, "ROMA 39");
+    EXPECT_EQ(row.Civ, "PARI");
+}
+
+TEST_F(BuildRoundTrip, CityWithoutCivicTextsHasNoCivicFile) {
+    const auto milano = streetPaths(out().string(), "milano");
+    EXPECT_TRUE(fs::exists(milano.streets));
+    EXPECT_FALSE(fs::exists(milano.civici));
+    EXPECT_EQ(readRecords<TViaRec>(milano.streets).front().Via, "STRADA A");
+}
+
+TEST_F(BuildRoundTrip, ProgramLookupFindsTheRunOfATypedKey) {
+    std::vector<std::string> keys;
+    std::vector<int> starts;
+    RecordFile index;
+    ASSERT_TRUE(index.open((out() / "localita.lox").string(), TChiaveRec::Size));
+    loadPrefixIndex(index, keys, starts);
+    auto ne = findRun(keys, starts, "NE", 12);
+    ASSERT_TRUE(ne);
+    EXPECT_EQ(ne->first, 5);
+    EXPECT_EQ(ne->last, 5);
+    auto rom = findRun(keys, starts, "ROM", 12);
+    ASSERT_TRUE(rom);
+    EXPECT_EQ(rom->first, 7);
+    EXPECT_EQ(rom->last, 8);
+}
+
+TEST_F(BuildRoundTrip, BuiltFolderPassesTheCheck) {
+    EXPECT_THAT(check(out()), IsEmpty());
+}
+
+TEST_F(BuildRoundTrip, RebuildIntoTheFolderReplacesOurFilesAndLeavesOthersAlone) {
+    writeBytes(out() / "lumetra", "the program");
+    writeBytes(out() / "zone" / "milano.civ", "stale civic texts of an earlier build.....");
+    auto sources = smallSources();
+    sources.localita[0][0] = "ZUNGRI";
+    sources.write(source.path());
+
+    auto result = build(source.path(), out());
+
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    EXPECT_EQ(readBytes(out() / "lumetra"), "the program");
+    EXPECT_EQ(readRecords<TLocalitaRec>(out() / "localita.loc").back().Loc, "ZUNGRI");
+    EXPECT_FALSE(fs::exists(out() / "zone" / "milano.civ"));
+    EXPECT_THAT(check(out()), IsEmpty());
+    // No temporary folder is left beside the output.
+    EXPECT_EQ(std::distance(fs::directory_iterator(output.path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
+} // namespace lumetra::data::test

@@ -1,0 +1,89 @@
+#include "fixtures.h"
+
+#include "csv_writer.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace lumetra::data::test {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "lumetra-data-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void SourceFixture::write(const fs::path &dir) const {
+    writeCsv(dir / "localita.csv", {"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"}, localita);
+    writeCsv(dir / "province.csv", {"Pv", "Nome"}, province);
+    if (!zone.empty())
+        fs::create_directories(dir / "zone");
+    for (const auto &[base, streets] : zone)
+        writeCsv(dir / "zone" / (base + ".csv"), {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"},
+                 streets);
+}
+
+SourceFixture smallSources() {
+    SourceFixture f;
+    f.localita = {
+        {"ZUMPANO", "CS", "ZUMPANO CENTRO", "87040", "", "", ""},
+        {"SAMONE", "TO", "", "10011", "", "", ""},
+        {"ROMA", "RM", "", "", "", "CAP DA 00118 A 00199", "00199 00118 00121"},
+        {"AGLIE'", "TO", "", "10011", "", "", ""},
+        {"NEBBIUNO", "NO", "", "28010", "", "", ""},
+        {"SAMONE", "TN", "", "38059", "", "", ""},
+        {"NE", "GE", "", "16040", "", "FRAZ. \"CONSCENTI\", VALLE", ""},
+        {"BOLZANO", "BZ", "", "39100", "BOZEN", "", ""},
+        {"SAN MARINO", "", "", "47890", "", "", ""},
+        {"FORLI'", "FC", "", "", "", "CAP DA 47121 A 47122", "47121 47122"},
+        {"ABANO TERME", "PD", "", "35031", "", "", ""},
+        {"ROMANO D'EZZELINO", "VI", "", "36060", "", "", ""},
+    };
+    f.province = {{"RM", "Roma"},    {"TO", "Torino"},       {"BZ", "Bolzano/Bozen"},
+                  {"CS", "Cosenza"}, {"FC", "Forlì-Cesena"}, {"GE", "Genova"},
+                  {"NO", "Novara"},  {"PD", "Padova"},       {"TN", "Trento"},
+                  {"VI", "Vicenza"}};
+    f.zone["roma"] = {
+        {"TIBURTINA", "VIA", "RM", "00159", "ROMA 58", ""},
+        {"APPIA NUOVA", "VIA", "RM", "00183", "ROMA 62", "DA 1 A 99"},
+        {"NAVONA", "PIAZZA", "RM", "00186", "ROMA 4", "TUTTI"},
+        {"CORSO", "VIA DEL", "RM", "00186", "ROMA 4", ""},
+        {"ANAGNINA", "VIA", "RM", "00173", "ROMA 54", "DA 1 A 99"},
+        {"CASSIA", "VIA", "RM", "00189", "ROMA 39", "PARI"},
+        {"FLAMINIA", "VIA", "RM", "00196", "ROMA 47", ""},
+        {"APPIA ANTICA", "VIA", "RM", "00179", "ROMA 62", ""},
+        {"AURELIA", "VIA", "RM", "00165", "ROMA 46", ""},
+    };
+    for (char c : std::string("HGFEDCBA"))
+        f.zone["milano"].push_back({std::string("STRADA ") + c, "VIA", "MI", "20121", "", ""});
+    return f;
+}
+
+std::string readBytes(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path &file, const std::string &bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::map<std::string, std::string> snapshot(const fs::path &dir) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), dir).string()] = readBytes(entry.path());
+    return files;
+}
+
+} // namespace lumetra::data::test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "record_file.h"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lumetra::data::test {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the test ends.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The CSV sources of a build, as rows without their headers.
+struct SourceFixture {
+    Rows localita;
+    Rows province;
+    std::map<std::string, Rows> zone; // by city base name
+
+    void write(const std::filesystem::path &dir) const;
+};
+
+// Twelve localities in no particular order (two named alike, one with three
+// postal codes, one with two, one without a province, a two-letter one), ten
+// provinces, Roma's streets with civic texts (one shared by two streets) and
+// Milano's without any.
+SourceFixture smallSources();
+
+std::string readBytes(const std::filesystem::path &file);
+void writeBytes(const std::filesystem::path &file, const std::string &bytes);
+
+// Every file under dir, by its path relative to dir, with its contents.
+std::map<std::string, std::string> snapshot(const std::filesystem::path &dir);
+
+// Every record of a record file, decoded.
+template <class Rec> std::vector<Rec> readRecords(const std::filesystem::path &file) {
+    RecordFile records;
+    if (!records.open(file.string(), Rec::Size))
+        throw std::runtime_error("cannot open " + file.string());
+    std::vector<Rec> decoded;
+    while (!records.eof())
+        decoded.push_back(Rec::decode(records.read()));
+    return decoded;
+}
+
+} // namespace lumetra::data::test

@@ -1,0 +1,105 @@
+// The record-file layer the program and the builder share: bounds, counts,
+// signed values, Windows-1252 text and damaged short strings.
+#include "cp1252.h"
+#include "fixtures.h"
+#include "io_error.h"
+#include "record_file.h"
+#include "records.h"
+#include "short_string.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace lumetra::data::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    // A file of `count` 6-byte records, record n filled with the byte n,
+    // followed by `extra` bytes.
+    std::string makeFile(int count, int extra = 0) {
+        std::string bytes;
+        for (int n = 0; n < count; ++n)
+            bytes += std::string(6, static_cast<char>(n));
+        bytes += std::string(static_cast<std::size_t>(extra), 'x');
+        auto path = (dir.path() / "records").string();
+        writeBytes(path, bytes);
+        return path;
+    }
+
+    TempDir dir;
+    RecordFile file;
+};
+
+TEST_F(RecordFileTest, SeekOutsideTheFileAndReadAtTheEndAreIoErrors) {
+    ASSERT_TRUE(file.open(makeFile(3), 6));
+    EXPECT_THROW(file.seek(-1), IoError);
+    EXPECT_THROW(file.seek(4), IoError);
+    file.seek(3);
+    EXPECT_TRUE(file.eof());
+    EXPECT_THROW(file.read(), IoError);
+    file.seek(2);
+    EXPECT_EQ(file.read()[0], 2);
+    EXPECT_EQ(file.position(), 3);
+}
+
+TEST_F(RecordFileTest, ReopenPutsThePositionAtZero) {
+    auto path = makeFile(3);
+    ASSERT_TRUE(file.open(path, 6));
+    file.seek(2);
+    ASSERT_TRUE(file.open(path, 6));
+    EXPECT_EQ(file.position(), 0);
+    EXPECT_EQ(file.read()[0], 0);
+}
+
+TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
+    ASSERT_TRUE(file.open(makeFile(3, 5), 6));
+    EXPECT_EQ(file.recordCount(), 3);
+    file.seek(3);
+    EXPECT_THROW(file.read(), IoError);
+}
+
+TEST_F(RecordFileTest, FileShorterThanOneRecordIsAnIoErrorAtOpen) {
+    EXPECT_THROW(file.open(makeFile(0, 5), 6), IoError);
+}
+
+TEST_F(RecordFileTest, MissingFileMakesOpenFail) {
+    EXPECT_FALSE(file.open((dir.path() / "absent").string(), 6));
+    EXPECT_FALSE(file.isOpen());
+}
+
+TEST(SignedValues, SixteenBitValuesReadAsSigned) {
+    const std::pair<std::array<std::uint8_t, 2>, int> cases[] = {
+        {{0x01, 0x00}, 1}, {{0xFF, 0x7F}, 32767}, {{0x00, 0x80}, -32768}, {{0xFF, 0xFF}, -1}};
+    for (const auto &[bytes, value] : cases) {
+        std::array<std::uint8_t, 6> record{'\x03', 'A', 'B', 'C', bytes[0], bytes[1]};
+        EXPECT_EQ(TChiaveRec::decode(record).Num, value);
+    }
+}
+
+TEST(Cp1252, BytesFrom0x80To0x9FRoundTrip) {
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        std::string byte(1, static_cast<char>(b));
+        auto back = utf8ToCp1252(cp1252ToUtf8(byte));
+        ASSERT_TRUE(back) << b;
+        EXPECT_EQ(*back, byte) << b;
+    }
+    EXPECT_EQ(cp1252ToUtf8("\x80\x8A\x9E"), "€Šž");
+    EXPECT_FALSE(utf8ToCp1252("Č"));
+}
+
+TEST(ShortStrings, LengthByteAboveCapacityReadsOnlyTheFieldsOwnBytes) {
+    TProvinciaRec province{"RM", "Roma"};
+    std::array<std::uint8_t, TProvinciaRec::Size> record{};
+    province.encode(record);
+    record[0] = 200; // Pv claims 200 characters; the next field follows its 2
+    auto decoded = TProvinciaRec::decode(record);
+    EXPECT_EQ(decoded.Pv, std::string("RM"));
+    EXPECT_EQ(decoded.Nome, "Roma");
+}
+
+} // namespace
+} // namespace lumetra::data::test

@@ -1,0 +1,44 @@
+#include "csv_writer.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace lumetra::data {
+namespace {
+
+std::string csvField(const std::string &field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+std::string csvLine(const std::vector<std::string> &fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += csvField(fields[i]);
+    }
+    return line;
+}
+
+void writeCsv(const std::filesystem::path &file, const std::vector<std::string> &header,
+              const std::vector<std::vector<std::string>> &rows) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << csvLine(header) << '\n';
+    for (const auto &row : rows)
+        out << csvLine(row) << '\n';
+    out.flush();
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+} // namespace lumetra::data
