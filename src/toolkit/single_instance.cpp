@@ -5,13 +5,13 @@
 
 namespace lumetra {
 
-SingleInstanceLock::SingleInstanceLock(const QString& exeFileName) {
+SingleInstanceLock::SingleInstanceLock(const QString &exeFileName) {
     // Qt gives an empty temporary path when the folder does not exist.
     const QString folder = QDir::tempPath();
     if (folder.isEmpty())
         return;
-    m_lock = std::make_unique<QLockFile>(
-        QDir(folder).filePath(QFileInfo(exeFileName).fileName() + QStringLiteral(".instance.lock")));
+    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QFileInfo(exeFileName).fileName() +
+                                                               QStringLiteral(".instance.lock")));
     // Only a dead owner makes a lock stale: with a stale time, a running
     // copy's lock would count as stale once that time has passed.
     m_lock->setStaleLockTime(0);

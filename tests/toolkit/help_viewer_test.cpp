@@ -1,0 +1,95 @@
+#include "help_viewer.h"
+#include "message_recorder.h"
+#include "qt_print.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString helpSource = QStringLiteral(LUMETRA_SOURCE_DIR "/help/cap.hlp");
+const QString installedHelp = QStringLiteral(LUMETRA_PROGRAM_DIR "/cap.hlp");
+
+QWidget *helpWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("Guida di Lumetra"))
+            return w;
+    return nullptr;
+}
+
+QByteArray contentsOf(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(HelpViewerTest, AHandlerRecordsThePathInsteadOfOpening) {
+    QStringList opened;
+    const lumetra::HelpHandler previous =
+        lumetra::setHelpHandler([&opened](const QString &path) { opened << path; });
+    lumetra::showHelpContents(installedHelp);
+    const lumetra::HelpHandler installed = lumetra::setHelpHandler(previous);
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(opened, QStringList{installedHelp});
+    EXPECT_EQ(helpWindow(), nullptr);
+}
+
+TEST(HelpViewerTest, OpensTheHelpFileAtItsContents) {
+    lumetra::showHelpContents(installedHelp);
+    const std::unique_ptr<QWidget> viewer(helpWindow());
+    ASSERT_NE(viewer, nullptr);
+    const auto *browser = viewer->findChild<QTextBrowser *>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(installedHelp));
+    EXPECT_EQ(browser->document()->firstBlock().text().trimmed(),
+              QStringLiteral("Guida di Lumetra"));
+}
+
+TEST(HelpViewerTest, AMissingHelpFileIsReported) {
+    MessageRecorder recorder;
+    lumetra::showHelpContents("/nessuna/cartella/cap.hlp");
+    EXPECT_EQ(recorder.messages,
+              (QList<MessageRecorder::Message>{{"Lumetra",
+                                                "Il file della guida\r(/nessuna/cartella/"
+                                                "cap.hlp)\rè mancante!",
+                                                lumetra::MessageIcon::Stop}}));
+    EXPECT_EQ(helpWindow(), nullptr);
+}
+
+TEST(HelpFileTest, IsInstalledInTheProgramFolder) {
+    const QByteArray source = contentsOf(helpSource);
+    ASSERT_FALSE(source.isEmpty());
+    EXPECT_EQ(contentsOf(installedHelp), source);
+}
+
+TEST(HelpFileTest, EveryLinkLeadsToASectionOfTheFile) {
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(contentsOf(helpSource)));
+    QStringList links;
+    QSet<QString> anchors;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.anchorHref().isEmpty())
+                links << format.anchorHref();
+            for (const QString &name : format.anchorNames())
+                anchors.insert(name);
+        }
+    }
+    EXPECT_GE(links.size(), 8);
+    for (const QString &link : links) {
+        ASSERT_TRUE(link.startsWith('#')) << link.toStdString();
+        EXPECT_TRUE(anchors.contains(link.mid(1))) << link.toStdString();
+    }
+}
+
+} // namespace
