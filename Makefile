@@ -30,6 +30,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
 
 bench: build
+	cmake --build $(BUILD) --target lumetra-bench
 	$(BUILD)/bench/lumetra-bench
 
 clean:

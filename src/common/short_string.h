@@ -10,12 +10,17 @@ namespace lumetra {
 // A short string is a length byte followed by `capacity` character bytes;
 // bytes beyond the length are ignored. A length byte above the capacity is
 // damage: only the field's own bytes are read.
-inline std::string readShortString(std::span<const std::uint8_t> record, int offset, int capacity) {
+inline std::string_view viewShortString(std::span<const std::uint8_t> record, int offset,
+                                        int capacity) {
     int len = record[offset];
     if (len > capacity)
         len = capacity;
-    return std::string(reinterpret_cast<const char*>(record.data() + offset + 1),
-                       static_cast<std::size_t>(len));
+    return {reinterpret_cast<const char*>(record.data() + offset + 1),
+            static_cast<std::size_t>(len)};
+}
+
+inline std::string readShortString(std::span<const std::uint8_t> record, int offset, int capacity) {
+    return std::string(viewShortString(record, offset, capacity));
 }
 
 // Writes text (Windows-1252 bytes, at most capacity of them) as a short

@@ -1,6 +1,7 @@
 #include "locality_files.h"
 
 #include "io_error.h"
+#include "short_string.h"
 
 namespace lumetra {
 
@@ -26,12 +27,11 @@ TLocalitaRec LocalityFiles::readLocality(int num) {
     return TLocalitaRec::decode(loc.read());
 }
 
-std::string LocalityFiles::searchFieldAt(int n) {
+std::string_view LocalityFiles::searchFieldAt(int n) {
     RecordFile& file = ordering(active);
     file.seek(n - 1);
-    if (active == CapMode)
-        return TCapIndiceRec::decode(file.read()).Cap;
-    return TLocalitaRec::decode(file.read()).Loc;
+    ShortField field = active == CapMode ? TCapIndiceRec::CapField : TLocalitaRec::LocField;
+    return viewShortString(file.read(), field.offset, field.capacity);
 }
 
 } // namespace lumetra

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace lumetra {
 
@@ -31,8 +32,9 @@ public:
 
     // The search field (Loc, or Cap in postal-code mode) of the entry at the
     // 1-based position n of the active ordering, without reaching the
-    // locality record in postal-code mode.
-    std::string searchFieldAt(int n);
+    // locality record in postal-code mode. It lies in the file's mapping and
+    // stays valid while the file is open.
+    std::string_view searchFieldAt(int n);
 
 private:
     TLocalitaRec readLocality(int num);

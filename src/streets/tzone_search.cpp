@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "prefix_index.h"
 #include "records.h"
+#include "short_string.h"
 #include "scroll_bar.h"
 #include "street_row.h"
 #include "streets/zonec_state.h"
@@ -164,7 +165,9 @@ void TZone::CercaZonaChange() {
     std::string whole = toDisk(text);
     for (int rec = first; rec <= std::min(last, s_.StreetCount); ++rec) {
         s_.streets.seek(rec - 1);
-        if (beginsWith(TViaRec::decode(s_.streets.read()).Via, whole)) {
+        auto via = viewShortString(s_.streets.read(), TViaRec::ViaField.offset,
+                                   TViaRec::ViaField.capacity);
+        if (beginsWith(via, whole)) {
             s_.StreetTopRecord = rec;
             break;
         }
