@@ -38,9 +38,9 @@ struct Timing {
     void add(const std::function<void()>& step) {
         auto start = std::chrono::steady_clock::now();
         step();
-        micros.push_back(std::chrono::duration<double, std::micro>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     void print(const char* what) {
         std::sort(micros.begin(), micros.end());
@@ -142,7 +142,9 @@ void benchStreetWindow(const fs::path& dir) {
     for (int step = 0; step < 2000; ++step) {
         int pos = 0;
         window.StringGrid2->setRow(window.StringGrid2->rowCount() - 1);
-        (step % 2 ? pageDown : lineDown).add([&] { window.ScrollBar2Scroll(step % 2 ? 3 : 1, pos); });
+        (step % 2 ? pageDown : lineDown).add([&] {
+            window.ScrollBar2Scroll(step % 2 ? 3 : 1, pos);
+        });
     }
     lineDown.print("limit, street: line down at the edge");
     pageDown.print("limit, street: page down at the edge");

@@ -16,18 +16,18 @@ namespace lumetra {
 struct CapcState {
     explicit CapcState(QString exeDir) : ExeDir(std::move(exeDir)) {}
 
-    QString ExeDir;            // the program's folder, without the trailing '/'
-    int VisibleRows = 8;       // rows of the result window
-    int TopRecord = 0;         // read position in the active ordering
+    QString ExeDir;      // the program's folder, without the trailing '/'
+    int VisibleRows = 8; // rows of the result window
+    int TopRecord = 0;   // read position in the active ordering
     QString SearchMode = "localita";
     int KeyLen = 3;
-    int RecordCount = 0;       // entries in the active ordering
+    int RecordCount = 0; // entries in the active ordering
     QString LastSearchText;
     QString SearchKey;
     int ScreenPPI = 96;
     bool HasProvinces = false;
-    int SavedRow = 0;          // the grid row the thumb was last synchronised with
-    int KeyPosition = 0;       // the position value the grid keys pass to the scroll operation
+    int SavedRow = 0;    // the grid row the thumb was last synchronised with
+    int KeyPosition = 0; // the position value the grid keys pass to the scroll operation
 
     // The active mode's prefix index (Windows-1252 keys, 1-based run starts).
     std::vector<std::string> IndexKeys;

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
     lumetra::Application app(argc, argv);
     // One copy of the program at a time: a second one ends at once, silently.
-    lumetra::SingleInstanceLock instance(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    lumetra::SingleInstanceLock instance(
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (!instance.admitted())
         return 0;
 

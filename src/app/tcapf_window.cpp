@@ -23,7 +23,9 @@
 #include <QScreen>
 
 // The pictures are compiled into the windows' static library.
-static void initArtResources() { Q_INIT_RESOURCE(art); }
+static void initArtResources() {
+    Q_INIT_RESOURCE(art);
+}
 
 namespace lumetra {
 namespace {
@@ -74,9 +76,13 @@ TCapF::TCapF(CapcState& state, ZonecState& zoneState, QWidget* parent)
     }
 }
 
-TCapF::~TCapF() { FormDestroy(); }
+TCapF::~TCapF() {
+    FormDestroy();
+}
 
-int TCapF::scaled(int value) const { return value * logicalDpiY() / 96; }
+int TCapF::scaled(int value) const {
+    return value * logicalDpiY() / 96;
+}
 
 void TCapF::buildLayout() {
     setWindowTitle("Lumetra");
@@ -331,7 +337,9 @@ void TCapF::DisplayHint() {
         CapHint->setText(Application::instance()->hint());
 }
 
-void TCapF::Aiuto2Click() { showHelpContents(QDir(s_.ExeDir).filePath("cap.hlp")); }
+void TCapF::Aiuto2Click() {
+    showHelpContents(QDir(s_.ExeDir).filePath("cap.hlp"));
+}
 
 void TCapF::InformazionesuLumetra1Click() {
     s_.SavedRow = StringGrid1->row();

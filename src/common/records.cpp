@@ -80,8 +80,12 @@ void TViaRec::encode(std::span<std::uint8_t> r) const {
     writeInt16(r, CivOffset, Civ);
 }
 
-TCivicoRec TCivicoRec::decode(std::span<const std::uint8_t> r) { return {get(r, TestoField)}; }
+TCivicoRec TCivicoRec::decode(std::span<const std::uint8_t> r) {
+    return {get(r, TestoField)};
+}
 
-void TCivicoRec::encode(std::span<std::uint8_t> r) const { put(r, TestoField, Testo); }
+void TCivicoRec::encode(std::span<std::uint8_t> r) const {
+    put(r, TestoField, Testo);
+}
 
 } // namespace lumetra

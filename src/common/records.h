@@ -17,8 +17,8 @@ struct ShortField {
 // One locality of localita.loc.
 struct TLocalitaRec {
     static constexpr int Size = 161;
-    static constexpr ShortField LocField{0, 39}, PvField{40, 2}, RecField{43, 42},
-        CapField{86, 5}, BilField{92, 33}, NoteField{126, 34};
+    static constexpr ShortField LocField{0, 39}, PvField{40, 2}, RecField{43, 42}, CapField{86, 5},
+        BilField{92, 33}, NoteField{126, 34};
 
     std::string Loc, Pv, Rec, Cap, Bil, Note;
 

@@ -2,7 +2,9 @@
 
 namespace lumetra {
 
-std::string zoneFolder(std::string_view exeDir) { return std::string(exeDir) + "/zone"; }
+std::string zoneFolder(std::string_view exeDir) {
+    return std::string(exeDir) + "/zone";
+}
 
 StreetPaths streetPaths(std::string_view exeDir, std::string_view base) {
     std::string stem = zoneFolder(exeDir) + "/" + std::string(base);

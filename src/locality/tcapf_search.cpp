@@ -14,9 +14,15 @@
 
 namespace lumetra {
 
-void TCapF::perLocalit1Click() { switchMode(LocalityMode); }
-void TCapF::perCAP1Click() { switchMode(CapMode); }
-void TCapF::perProvincia1Click() { switchMode(ProvinceMode); }
+void TCapF::perLocalit1Click() {
+    switchMode(LocalityMode);
+}
+void TCapF::perCAP1Click() {
+    switchMode(CapMode);
+}
+void TCapF::perProvincia1Click() {
+    switchMode(ProvinceMode);
+}
 
 void TCapF::resetRowNotes() {
     s_.RowNote.clear();
@@ -26,7 +32,8 @@ void TCapF::resetRowNotes() {
 
 void TCapF::switchMode(ModeId mode) {
     const SearchModeDef& def = SearchModes[mode];
-    if (def.orderingFile && !s_.files.orderings[mode].open(def.orderingFile, def.orderingRecordSize)) {
+    if (def.orderingFile &&
+        !s_.files.orderings[mode].open(def.orderingFile, def.orderingRecordSize)) {
         showMessage("Lumetra", QString::fromUtf8(def.orderingMissing), MessageIcon::Stop);
         resetRowNotes();
         return;

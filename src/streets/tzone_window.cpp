@@ -54,9 +54,13 @@ TZone::TZone(CapcState& main, ZonecState& state, QWidget* parent)
     FormCreate();
 }
 
-TZone::~TZone() { FormDestroy(); }
+TZone::~TZone() {
+    FormDestroy();
+}
 
-int TZone::scaled(int value) const { return value * logicalDpiY() / 96; }
+int TZone::scaled(int value) const {
+    return value * logicalDpiY() / 96;
+}
 
 void TZone::buildLayout() {
     setWindowTitle("Ricerca Vie o Piazze");
@@ -196,7 +200,9 @@ void TZone::FormShow() {
     arrange(false);
 }
 
-void TZone::FormDestroy() { s_.StreetSavedRow = 0; }
+void TZone::FormDestroy() {
+    s_.StreetSavedRow = 0;
+}
 
 void TZone::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -15,39 +15,39 @@ namespace {
 constexpr char hintProperty[] = "lumetraHint";
 
 // The next widget outwards within the same window, or nullptr at the window.
-QWidget *enclosing(const QWidget *widget) {
+QWidget* enclosing(const QWidget* widget) {
     return widget->isWindow() ? nullptr : widget->parentWidget();
 }
 
 // widget and its parents up to its window, innermost first.
-QList<QWidget *> ancestry(QWidget *widget) {
-    QList<QWidget *> chain;
-    for (QWidget *w = widget; w != nullptr; w = enclosing(w))
+QList<QWidget*> ancestry(QWidget* widget) {
+    QList<QWidget*> chain;
+    for (QWidget* w = widget; w != nullptr; w = enclosing(w))
         chain.append(w);
     return chain;
 }
 
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumetra"));
     connect(this, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
 }
 
-Application *Application::instance() {
-    return qobject_cast<Application *>(QCoreApplication::instance());
+Application* Application::instance() {
+    return qobject_cast<Application*>(QCoreApplication::instance());
 }
 
-bool Application::notify(QObject *receiver, QEvent *event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
     QPointer<QWidget> pointerTarget;
     if ((type == QEvent::Enter || type == QEvent::Leave) && receiver->isWidgetType())
-        pointerTarget = static_cast<QWidget *>(receiver);
+        pointerTarget = static_cast<QWidget*>(receiver);
 
     bool handled = true;
     try {
         handled = QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         reportError(QString::fromUtf8(error.what()));
     }
     // After the delivery, so that a window's own enter and leave handling has
@@ -79,7 +79,7 @@ void Application::deliverActivation() {
 }
 
 void Application::deactivate() {
-    if (QWidget *window = activeWindow())
+    if (QWidget* window = activeWindow())
         m_deactivatedWindow = window;
     setActiveWindow(nullptr);
 }
@@ -103,7 +103,7 @@ QString Application::hint() const {
 // Qt sends the Leave events of one pointer move innermost first, then the
 // Enter events outermost first; the widget under the pointer is the last one
 // entered, or the parent of the last one left.
-void Application::trackPointer(QWidget *widget, QEvent::Type type) {
+void Application::trackPointer(QWidget* widget, QEvent::Type type) {
     if (type == QEvent::Enter) {
         m_pointerWidget = widget;
     } else if (widget == m_pointerWidget || widget->isAncestorOf(m_pointerWidget)) {
@@ -136,10 +136,10 @@ void Application::refreshHint() {
         handler();
 }
 
-void Application::hover(QWidget *target) {
-    const QList<QWidget *> from = ancestry(m_pointerWidget);
-    const QList<QWidget *> to = ancestry(target);
-    for (QWidget *widget : from) {
+void Application::hover(QWidget* target) {
+    const QList<QWidget*> from = ancestry(m_pointerWidget);
+    const QList<QWidget*> to = ancestry(target);
+    for (QWidget* widget : from) {
         if (to.contains(widget))
             continue;
         widget->setAttribute(Qt::WA_UnderMouse, false);
@@ -149,7 +149,7 @@ void Application::hover(QWidget *target) {
     const QPointF global =
         target ? QPointF(target->mapToGlobal(target->rect().center())) : QPointF();
     for (auto it = to.crbegin(); it != to.crend(); ++it) {
-        QWidget *widget = *it;
+        QWidget* widget = *it;
         if (from.contains(widget))
             continue;
         widget->setAttribute(Qt::WA_UnderMouse, true);
@@ -160,14 +160,14 @@ void Application::hover(QWidget *target) {
     refreshHint();
 }
 
-void setHint(QWidget *widget, const QString &text) {
+void setHint(QWidget* widget, const QString& text) {
     widget->setProperty(hintProperty, text);
-    if (Application *app = Application::instance())
+    if (Application* app = Application::instance())
         app->scheduleHintUpdate();
 }
 
-QString hintOf(const QWidget *widget) {
-    for (const QWidget *w = widget; w != nullptr; w = enclosing(w)) {
+QString hintOf(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = enclosing(w)) {
         const QString text = w->property(hintProperty).toString();
         if (!text.isEmpty())
             return text;

@@ -19,11 +19,11 @@ class Application : public QApplication {
     Q_OBJECT
 
 public:
-    Application(int &argc, char **argv);
+    Application(int& argc, char** argv);
 
-    static Application *instance();
+    static Application* instance();
 
-    bool notify(QObject *receiver, QEvent *event) override;
+    bool notify(QObject* receiver, QEvent* event) override;
 
     // Runs when the application becomes the active one again, once the focus
     // is back on the focused control of its window.
@@ -45,18 +45,18 @@ public:
     // Moves the simulated pointer onto target (nullptr: outside every
     // window), sending the Leave and Enter events a real pointer move sends,
     // then updates the hint text.
-    void hover(QWidget *target);
+    void hover(QWidget* target);
 
     // Reads the hint under the pointer again, for example after a control's
     // hint changed.
     void refreshHint();
 
 private:
-    friend void setHint(QWidget *widget, const QString &text);
+    friend void setHint(QWidget* widget, const QString& text);
 
     void onStateChanged(Qt::ApplicationState state);
     void deliverActivation();
-    void trackPointer(QWidget *widget, QEvent::Type type);
+    void trackPointer(QWidget* widget, QEvent::Type type);
     void scheduleHintUpdate();
     void deliverPendingHint();
 
@@ -72,8 +72,8 @@ private:
 
 // A control's hint: the text the hint line shows while the pointer is over it.
 // It is never shown as a pop-up.
-void setHint(QWidget *widget, const QString &text);
+void setHint(QWidget* widget, const QString& text);
 // The hint of widget or of its nearest parent that has one; empty if none.
-QString hintOf(const QWidget *widget);
+QString hintOf(const QWidget* widget);
 
 } // namespace lumetra

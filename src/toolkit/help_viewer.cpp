@@ -17,7 +17,7 @@ namespace lumetra {
 
 namespace {
 
-HelpHandler &installedHandler() {
+HelpHandler& installedHandler() {
     static HelpHandler handler;
     return handler;
 }
@@ -29,25 +29,25 @@ public:
         setWindowTitle(QStringLiteral("Guida di Lumetra"));
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_QuitOnClose, false); // closing the program closes the help too
-        auto *layout = new QVBoxLayout(this);
+        auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_browser);
         resize(640, 560);
     }
 
-    void openContents(const QString &path) {
+    void openContents(const QString& path) {
         m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
                              QTextDocument::HtmlResource);
         m_browser->verticalScrollBar()->setValue(0); // the contents, at the top
     }
 
 private:
-    QTextBrowser *m_browser;
+    QTextBrowser* m_browser;
 };
 
 } // namespace
 
-void showHelpContents(const QString &helpFilePath) {
+void showHelpContents(const QString& helpFilePath) {
     if (const HelpHandler handler = installedHandler()) {
         handler(helpFilePath);
         return;

@@ -8,14 +8,14 @@ namespace lumetra {
 
 namespace {
 
-MessageHandler &installedHandler() {
+MessageHandler& installedHandler() {
     static MessageHandler handler;
     return handler;
 }
 
 } // namespace
 
-std::unique_ptr<QMessageBox> createMessageBox(const QString &caption, const QString &text,
+std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QString& text,
                                               MessageIcon icon) {
     const QMessageBox::Icon boxIcon =
         icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information;
@@ -26,7 +26,7 @@ std::unique_ptr<QMessageBox> createMessageBox(const QString &caption, const QStr
     return box;
 }
 
-void showMessage(const QString &caption, const QString &text, MessageIcon icon) {
+void showMessage(const QString& caption, const QString& text, MessageIcon icon) {
     if (const MessageHandler handler = installedHandler()) {
         handler(caption, text, icon);
         return;
@@ -38,7 +38,7 @@ MessageHandler setMessageHandler(MessageHandler handler) {
     return std::exchange(installedHandler(), std::move(handler));
 }
 
-void reportError(const QString &text) {
+void reportError(const QString& text) {
     showMessage(QStringLiteral("Lumetra"), text, MessageIcon::Stop);
 }
 

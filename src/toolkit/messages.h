@@ -13,20 +13,20 @@ enum class MessageIcon { Stop, Information };
 
 // Shows an application-modal message box with an OK button. A carriage return
 // ("\r") in text is a line break.
-void showMessage(const QString &caption, const QString &text, MessageIcon icon);
+void showMessage(const QString& caption, const QString& text, MessageIcon icon);
 
 // Replaces the message box, for example by a recorder in tests and in the
 // scenario driver. Returns the handler it replaces; an empty handler brings
 // back the real box.
 using MessageHandler =
-    std::function<void(const QString &caption, const QString &text, MessageIcon icon)>;
+    std::function<void(const QString& caption, const QString& text, MessageIcon icon)>;
 MessageHandler setMessageHandler(MessageHandler handler);
 
 // The standard error report: text in a stop box captioned "Lumetra".
-void reportError(const QString &text);
+void reportError(const QString& text);
 
 // The box showMessage shows, built but not shown.
-std::unique_ptr<QMessageBox> createMessageBox(const QString &caption, const QString &text,
+std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QString& text,
                                               MessageIcon icon);
 
 } // namespace lumetra

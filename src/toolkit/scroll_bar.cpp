@@ -7,7 +7,7 @@
 
 namespace lumetra {
 
-ScrollBar::ScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent) {
+ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     setRange(0, 100);
     setSingleStep(1);
     setPageStep(1);
@@ -87,7 +87,7 @@ void ScrollBar::onActionTriggered(int action) {
     raise(code);
 }
 
-void ScrollBar::mousePressEvent(QMouseEvent *event) {
+void ScrollBar::mousePressEvent(QMouseEvent* event) {
     m_press = Press::None;
     m_dragPosition = position();
     QScrollBar::mousePressEvent(event);
@@ -95,7 +95,7 @@ void ScrollBar::mousePressEvent(QMouseEvent *event) {
         m_press = Press::Thumb;
 }
 
-void ScrollBar::mouseReleaseEvent(QMouseEvent *event) {
+void ScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     QScrollBar::mouseReleaseEvent(event);
     if (event->buttons() != Qt::NoButton || m_press == Press::None)
         return;
@@ -105,7 +105,7 @@ void ScrollBar::mouseReleaseEvent(QMouseEvent *event) {
     raise(EndScroll);
 }
 
-void ScrollBar::wheelEvent(QWheelEvent *event) {
+void ScrollBar::wheelEvent(QWheelEvent* event) {
     event->ignore();
 }
 

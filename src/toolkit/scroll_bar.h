@@ -29,7 +29,7 @@ public:
         EndScroll = 8,
     };
 
-    explicit ScrollBar(QWidget *parent = nullptr);
+    explicit ScrollBar(QWidget* parent = nullptr);
 
     int position() const { return value(); }
     // Moves the thumb only (limited to 0..max); never runs onScroll.
@@ -42,12 +42,12 @@ public:
     void raise(int code, int pos = 0);
     using QScrollBar::raise;
 
-    std::function<void(int code, int &pos)> onScroll;
+    std::function<void(int code, int& pos)> onScroll;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int proposal(int code, int pos) const;

@@ -5,7 +5,7 @@
 
 namespace lumetra {
 
-SingleInstanceLock::SingleInstanceLock(const QString &exeFileName) {
+SingleInstanceLock::SingleInstanceLock(const QString& exeFileName) {
     // Qt gives an empty temporary path when the folder does not exist.
     const QString folder = QDir::tempPath();
     if (folder.isEmpty())

@@ -14,7 +14,7 @@ namespace lumetra {
 // writable temporary folder), the copy is admitted unchecked.
 class SingleInstanceLock {
 public:
-    explicit SingleInstanceLock(const QString &exeFileName);
+    explicit SingleInstanceLock(const QString& exeFileName);
 
     bool admitted() const { return m_admitted; }
 

@@ -23,14 +23,14 @@ bool movesWithinWindow(Qt::FocusReason reason) {
            reason != Qt::MenuBarFocusReason;
 }
 
-void run(const std::function<void()> &handler) {
+void run(const std::function<void()>& handler) {
     if (handler)
         handler();
 }
 
 } // namespace
 
-StringGrid::StringGrid(int colCount, QWidget *parent)
+StringGrid::StringGrid(int colCount, QWidget* parent)
     : QWidget(parent), m_colCount(colCount), m_selection{0, 0, colCount - 1, 0},
       m_colWidths(colCount, defaultColWidth) {
     setFocusPolicy(Qt::StrongFocus);
@@ -51,7 +51,7 @@ QString StringGrid::cell(int col, int row) const {
     return m_cells.at(row).at(col);
 }
 
-void StringGrid::setCell(int col, int row, const QString &text) {
+void StringGrid::setCell(int col, int row, const QString& text) {
     if (col < 0 || col >= m_colCount || row < 0)
         return;
     while (m_cells.size() <= row)
@@ -83,7 +83,7 @@ void StringGrid::setColWidth(int col, int width) {
     update();
 }
 
-void StringGrid::setBackground(const QColor &color) {
+void StringGrid::setBackground(const QColor& color) {
     m_background = color;
     update();
 }
@@ -117,7 +117,7 @@ bool StringGrid::isSelected(int col, int row) const {
            row <= m_selection.bottom;
 }
 
-void StringGrid::paintEvent(QPaintEvent *event) {
+void StringGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_background);
     for (int r = 0; r < m_rowCount && cellRect(0, r).top() < height(); ++r) {
@@ -134,7 +134,7 @@ void StringGrid::paintEvent(QPaintEvent *event) {
 }
 
 // The cell, its text, and the grid lines to its right and below it.
-void StringGrid::drawCell(QPainter &painter, int col, int row) const {
+void StringGrid::drawCell(QPainter& painter, int col, int row) const {
     const QRect rect = cellRect(col, row);
     const bool selected = isSelected(col, row);
     painter.fillRect(rect, selected ? palette().color(QPalette::Highlight) : m_background);
@@ -149,7 +149,7 @@ void StringGrid::drawCell(QPainter &painter, int col, int row) const {
 }
 
 // A dotted rectangle around the selected cells of the grid, if any.
-void StringGrid::drawFocusRect(QPainter &painter) const {
+void StringGrid::drawFocusRect(QPainter& painter) const {
     const int left = std::max(m_selection.left, 0);
     const int right = std::min(m_selection.right, m_colCount - 1);
     const int top = std::max(m_selection.top, 0);
@@ -161,13 +161,13 @@ void StringGrid::drawFocusRect(QPainter &painter) const {
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
-void StringGrid::focusInEvent(QFocusEvent *event) {
+void StringGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (movesWithinWindow(event->reason()))
         run(onEnter);
 }
 
-void StringGrid::focusOutEvent(QFocusEvent *event) {
+void StringGrid::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     if (movesWithinWindow(event->reason()))
         run(onExit);
@@ -196,7 +196,7 @@ int StringGrid::keyTarget(int key) const {
 
 // Tab and Backtab never get here: QWidget::event moves the focus on with them.
 // The grid takes every other key, so that no key it gets reaches its window.
-void StringGrid::keyPressEvent(QKeyEvent *event) {
+void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown)
         onKeyDown(event->key(), event->modifiers());
     const int target = std::clamp(keyTarget(event->key()), 0, m_rowCount - 1);
@@ -208,11 +208,11 @@ void StringGrid::keyPressEvent(QKeyEvent *event) {
 // The press gives the grid the focus (Qt does that for a control that takes
 // the focus on a click); the release of a press on a row makes the row under
 // the pointer the current row and runs onClick, whether or not it moved.
-void StringGrid::mousePressEvent(QMouseEvent *event) {
+void StringGrid::mousePressEvent(QMouseEvent* event) {
     m_clickPending = event->button() == Qt::LeftButton && rowAt(event->position().toPoint()) >= 0;
 }
 
-void StringGrid::mouseReleaseEvent(QMouseEvent *event) {
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_clickPending)
         return;
     m_clickPending = false;
@@ -224,7 +224,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent *event) {
 
 // The second press of a double click keeps the row of the first click, and
 // its release is not a click.
-void StringGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     m_clickPending = false;
     if (event->button() == Qt::LeftButton)
         run(onDblClick);

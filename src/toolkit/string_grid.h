@@ -13,7 +13,7 @@ namespace lumetra {
 // A selection rectangle in cells; the current row is its bottom row.
 struct GridRect {
     int left, top, right, bottom;
-    friend bool operator==(const GridRect &, const GridRect &) = default;
+    friend bool operator==(const GridRect&, const GridRect&) = default;
 };
 
 // A grid of text cells that selects whole rows, with no fixed rows or columns,
@@ -31,7 +31,7 @@ class StringGrid : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StringGrid(int colCount, QWidget *parent = nullptr);
+    explicit StringGrid(int colCount, QWidget* parent = nullptr);
 
     int colCount() const { return m_colCount; }
     int rowCount() const { return m_rowCount; }
@@ -40,7 +40,7 @@ public:
     void setRowCount(int count);
 
     QString cell(int col, int row) const;
-    void setCell(int col, int row, const QString &text);
+    void setCell(int col, int row, const QString& text);
 
     int row() const { return m_selection.bottom; }
     // Moves the cursor to row and runs onClick if row is another row of the
@@ -56,7 +56,7 @@ public:
     int colWidth(int col) const { return m_colWidths.at(col); }
     void setColWidth(int col, int width);
     QColor background() const { return m_background; }
-    void setBackground(const QColor &color);
+    void setBackground(const QColor& color);
 
     // Where a cell is drawn; cells are separated by 1-pixel grid lines.
     QRect cellRect(int col, int row) const;
@@ -75,21 +75,21 @@ public:
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> onKeyDown;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     GridRect rowSelection(int row) const { return {0, row, m_colCount - 1, row}; }
     void moveCursor(int row);
     int keyTarget(int key) const;
     bool isSelected(int col, int row) const;
-    void drawCell(QPainter &painter, int col, int row) const;
-    void drawFocusRect(QPainter &painter) const;
+    void drawCell(QPainter& painter, int col, int row) const;
+    void drawFocusRect(QPainter& painter) const;
 
     int m_colCount;
     int m_rowCount = 1;

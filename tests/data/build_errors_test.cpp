@@ -17,67 +17,67 @@ using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
 struct BadSource {
-    const char *name;
-    std::function<void(SourceFixture &)> spoil;
-    const char *expected; // "<file>:<line>: <field>: "
+    const char* name;
+    std::function<void(SourceFixture&)> spoil;
+    const char* expected; // "<file>:<line>: <field>: "
 };
 
-std::ostream &operator<<(std::ostream &out, const BadSource &bad) {
+std::ostream& operator<<(std::ostream& out, const BadSource& bad) {
     return out << bad.name;
 }
 
 // Row r of the localities is line r + 2 of localita.csv.
 const BadSource BadSources[] = {
-    {"LocTooLong", [](auto &f) { f.localita[1][0] = std::string(40, 'S'); },
+    {"LocTooLong", [](auto& f) { f.localita[1][0] = std::string(40, 'S'); },
      "localita.csv:3: Loc: 40 characters, at most 39 fit"},
     {"BilTooLongOnceEncoded",
-     [](auto &f) {
+     [](auto& f) {
          for (int i = 0; i < 34; ++i)
              f.localita[4][4] += "È";
      },
      "localita.csv:6: Bil: 34 characters, at most 33 fit"},
-    {"LocInLowerCase", [](auto &f) { f.localita[2][0] = "Roma"; },
+    {"LocInLowerCase", [](auto& f) { f.localita[2][0] = "Roma"; },
      "localita.csv:4: Loc: \"Roma\" holds lower-case letters"},
-    {"LocWithLowerCaseAccent", [](auto &f) { f.localita[2][0] = "ROMà"; }, "localita.csv:4: Loc: "},
-    {"LocEmpty", [](auto &f) { f.localita[2][0] = ""; }, "localita.csv:4: Loc: empty"},
-    {"CapOfFourDigits", [](auto &f) { f.localita[0][3] = "8704"; },
+    {"LocWithLowerCaseAccent", [](auto& f) { f.localita[2][0] = "ROMà"; }, "localita.csv:4: Loc: "},
+    {"LocEmpty", [](auto& f) { f.localita[2][0] = ""; }, "localita.csv:4: Loc: empty"},
+    {"CapOfFourDigits", [](auto& f) { f.localita[0][3] = "8704"; },
      "localita.csv:2: Cap: \"8704\" is not a postal code"},
-    {"CapWithSpace", [](auto &f) { f.localita[0][3] = "87040 "; }, "localita.csv:2: Cap: "},
-    {"CapsWithBadCode", [](auto &f) { f.localita[2][6] = "00118 0012"; },
+    {"CapWithSpace", [](auto& f) { f.localita[0][3] = "87040 "; }, "localita.csv:2: Cap: "},
+    {"CapsWithBadCode", [](auto& f) { f.localita[2][6] = "00118 0012"; },
      "localita.csv:4: Caps: \"0012\" is not a postal code"},
-    {"CapsWithDoubleSpace", [](auto &f) { f.localita[2][6] = "00118  00121"; },
+    {"CapsWithDoubleSpace", [](auto& f) { f.localita[2][6] = "00118  00121"; },
      "localita.csv:4: Caps: \"\" is not a postal code"},
-    {"CapsListingACodeTwice", [](auto &f) { f.localita[2][6] = "00118 00121 00118"; },
+    {"CapsListingACodeTwice", [](auto& f) { f.localita[2][6] = "00118 00121 00118"; },
      "localita.csv:4: Caps: \"00118\" is listed twice"},
-    {"PvInLowerCase", [](auto &f) { f.localita[3][1] = "to"; },
+    {"PvInLowerCase", [](auto& f) { f.localita[3][1] = "to"; },
      "localita.csv:5: Pv: \"to\" is not a province code"},
-    {"PvOfOneLetter", [](auto &f) { f.province[2][0] = "B"; },
+    {"PvOfOneLetter", [](auto& f) { f.province[2][0] = "B"; },
      "province.csv:4: Pv: \"B\" is not a province code"},
-    {"ProvinceNameTooLong", [](auto &f) { f.province[0][1] = "Monza e della Brianza"; },
+    {"ProvinceNameTooLong", [](auto& f) { f.province[0][1] = "Monza e della Brianza"; },
      "province.csv:2: Nome: 21 characters, at most 20 fit"},
-    {"UnencodableCharacter", [](auto &f) { f.localita[7][4] = "SOVODNJE OB SOČI"; },
+    {"UnencodableCharacter", [](auto& f) { f.localita[7][4] = "SOVODNJE OB SOČI"; },
      "localita.csv:9: Bil: \"SOVODNJE OB SOČI\": \"Č\" cannot be written in Windows-1252"},
-    {"WrongColumnCount", [](auto &f) { f.localita[5].pop_back(); },
+    {"WrongColumnCount", [](auto& f) { f.localita[5].pop_back(); },
      "localita.csv:7: columns: 6 fields, 7 expected"},
-    {"TooFewLocalities", [](auto &f) { f.localita.resize(8); },
+    {"TooFewLocalities", [](auto& f) { f.localita.resize(8); },
      "localita.csv:10: rows: 8 localities, more than 8 are needed"},
     {"TooFewPostalCodeEntries",
-     [](auto &f) {
-         for (auto &row : f.localita)
+     [](auto& f) {
+         for (auto& row : f.localita)
              row[3] = row[6] = "";
          f.localita[0][3] = "87040";
      },
      "localita.csv:14: Caps: 1 postal-code entries"},
-    {"StreetInLowerCase", [](auto &f) { f.zone["roma"][2][0] = "Navona"; },
+    {"StreetInLowerCase", [](auto& f) { f.zone["roma"][2][0] = "Navona"; },
      "zone/roma.csv:4: Via: \"Navona\" holds lower-case letters"},
-    {"CivicTextTooLong", [](auto &f) { f.zone["roma"][1][5] = std::string(71, '1'); },
+    {"CivicTextTooLong", [](auto& f) { f.zone["roma"][1][5] = std::string(71, '1'); },
      "zone/roma.csv:3: Civici: 71 characters, at most 70 fit"},
-    {"StreetCapBad", [](auto &f) { f.zone["milano"][0][3] = "2O121"; }, "zone/milano.csv:2: Cap: "},
-    {"TooFewStreets", [](auto &f) { f.zone["milano"].pop_back(); },
+    {"StreetCapBad", [](auto& f) { f.zone["milano"][0][3] = "2O121"; }, "zone/milano.csv:2: Cap: "},
+    {"TooFewStreets", [](auto& f) { f.zone["milano"].pop_back(); },
      "zone/milano.csv:9: rows: 7 streets, more than 7 are needed"},
-    {"TooManyStreets", [](auto &f) { f.zone["roma"].resize(32768, f.zone["roma"][0]); },
+    {"TooManyStreets", [](auto& f) { f.zone["roma"].resize(32768, f.zone["roma"][0]); },
      "zone/roma.csv:32769: rows: 32768 streets, at most 32767 fit"},
-    {"UnknownCity", [](auto &f) { f.zone["reggio"] = f.zone["milano"]; },
+    {"UnknownCity", [](auto& f) { f.zone["reggio"] = f.zone["milano"]; },
      "zone/reggio.csv: not named after a city"},
 };
 
@@ -102,7 +102,7 @@ TEST_P(BuildRejects, TheSourceNamingFileLineAndFieldAndLeavesOutputUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadSources, BuildRejects, ::testing::ValuesIn(BadSources),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuildErrors, AreAllReportedAndNothingIsCreated) {
     TempDir source, output;

@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 // A key and its 1-based run start, for comparing indexes.
 using Entry = std::pair<std::string, int>;
 
-std::vector<Entry> indexEntries(const fs::path &file) {
+std::vector<Entry> indexEntries(const fs::path& file) {
     std::vector<Entry> entries;
-    for (const auto &rec : readRecords<TChiaveRec>(file))
+    for (const auto& rec : readRecords<TChiaveRec>(file))
         entries.emplace_back(rec.Chiave, rec.Num);
     return entries;
 }
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(BuildRoundTrip, LocalitiesAreSortedByteWiseAndEqualNamesKeepTheirSourceOrder) {
     std::vector<std::string> names, provinces;
-    for (const auto &rec : readRecords<TLocalitaRec>(out() / "localita.loc")) {
+    for (const auto& rec : readRecords<TLocalitaRec>(out() / "localita.loc")) {
         names.push_back(rec.Loc);
         provinces.push_back(rec.Pv);
     }
@@ -56,13 +56,13 @@ TEST_F(BuildRoundTrip, LocalitiesAreSortedByteWiseAndEqualNamesKeepTheirSourceOr
 
 TEST_F(BuildRoundTrip, LocalityFieldsRoundTrip) {
     auto localities = readRecords<TLocalitaRec>(out() / "localita.loc");
-    const auto &bolzano = localities[2];
+    const auto& bolzano = localities[2];
     EXPECT_EQ(bolzano.Bil, "BOZEN");
     EXPECT_EQ(bolzano.Cap, "39100");
-    const auto &ne = localities[4];
+    const auto& ne = localities[4];
     EXPECT_EQ(ne.Note, "FRAZ. \"CONSCENTI\", VALLE");
     EXPECT_EQ(localities[11].Rec, "ZUMPANO CENTRO");
-    const auto &roma = localities[6];
+    const auto& roma = localities[6];
     EXPECT_EQ(roma.Cap, "");
     EXPECT_EQ(roma.Note, "CAP DA 00118 A 00199");
 }
@@ -76,7 +76,7 @@ TEST_F(BuildRoundTrip, LocalityIndexHasOneKeyPerRunAndATwoLetterNameGivesATwoCha
 
 TEST_F(BuildRoundTrip, PostalCodeOrderingHasAnEntryPerCodeOfEachLocality) {
     std::vector<Entry> entries;
-    for (const auto &rec : readRecords<TCapIndiceRec>(out() / "locacap.cod"))
+    for (const auto& rec : readRecords<TCapIndiceRec>(out() / "locacap.cod"))
         entries.emplace_back(rec.Cap, rec.Num);
     // Roma (7) under each of its three codes, Forlì (4) under both; the two
     // localities sharing 10011 ordered by record number.
@@ -119,14 +119,14 @@ TEST_F(BuildRoundTrip, ProvinceTableKeepsTheSourceOrderInWindows1252) {
 TEST_F(BuildRoundTrip, StreetsAreSortedAndCivicTextsStoredOnceNumberedFromOne) {
     const auto roma = streetPaths(out().string(), "roma");
     std::vector<std::pair<std::string, int>> streets;
-    for (const auto &rec : readRecords<TViaRec>(roma.streets))
+    for (const auto& rec : readRecords<TViaRec>(roma.streets))
         streets.emplace_back(rec.Via, rec.Civ);
     EXPECT_THAT(streets,
                 ElementsAre(Entry{"ANAGNINA", 1}, Entry{"APPIA ANTICA", 0}, Entry{"APPIA NUOVA", 1},
                             Entry{"AURELIA", 0}, Entry{"CASSIA", 2}, Entry{"CORSO", 0},
                             Entry{"FLAMINIA", 0}, Entry{"NAVONA", 3}, Entry{"TIBURTINA", 0}));
     std::vector<std::string> texts;
-    for (const auto &rec : readRecords<TCivicoRec>(roma.civici))
+    for (const auto& rec : readRecords<TCivicoRec>(roma.civici))
         texts.push_back(rec.Testo);
     EXPECT_THAT(texts, ElementsAre("DA 1 A 99", "PARI", "TUTTI"));
     EXPECT_THAT(indexEntries(roma.index),

@@ -25,15 +25,15 @@ protected:
     }
     static void TearDownTestSuite() { delete output; }
 
-    static const TLocalitaRec &find(const std::string &loc, const std::string &pv) {
+    static const TLocalitaRec& find(const std::string& loc, const std::string& pv) {
         auto it = std::find_if(localities.begin(), localities.end(),
-                               [&](const auto &rec) { return rec.Loc == loc && rec.Pv == pv; });
+                               [&](const auto& rec) { return rec.Loc == loc && rec.Pv == pv; });
         if (it == localities.end())
             throw std::runtime_error(loc + " not found");
         return *it;
     }
 
-    static inline TempDir *output = nullptr;
+    static inline TempDir* output = nullptr;
     static inline std::vector<TLocalitaRec> localities;
 };
 
@@ -47,13 +47,13 @@ TEST_F(BundledData, HoldsEveryComuneOfTheSource) {
 }
 
 TEST_F(BundledData, CityWithSeveralCodesHasTheirRangeInItsNotes) {
-    const auto &roma = find("ROMA", "RM");
+    const auto& roma = find("ROMA", "RM");
     EXPECT_EQ(roma.Cap, "");
     EXPECT_EQ(roma.Note, "CAP DA 00118 A 00199");
     auto entries = readRecords<TCapIndiceRec>(output->path() / "locacap.cod");
     auto romaNum = &roma - localities.data() + 1;
     auto underRoma = std::count_if(entries.begin(), entries.end(),
-                                   [&](const auto &e) { return e.Num == romaNum; });
+                                   [&](const auto& e) { return e.Num == romaNum; });
     EXPECT_GT(underRoma, 1);
 }
 

@@ -20,116 +20,116 @@ using ::testing::IsEmpty;
 namespace fs = std::filesystem;
 
 // Changes record `record` (1-based) of a file in place.
-void patch(const fs::path &file, int size, int record,
-           const std::function<void(std::span<std::uint8_t>)> &change) {
+void patch(const fs::path& file, int size, int record,
+           const std::function<void(std::span<std::uint8_t>)>& change) {
     auto bytes = readBytes(file);
-    auto data = reinterpret_cast<std::uint8_t *>(bytes.data());
+    auto data = reinterpret_cast<std::uint8_t*>(bytes.data());
     change(std::span(data + static_cast<std::size_t>(record - 1) * size, size));
     writeBytes(file, bytes);
 }
 
-void setNum(const fs::path &file, int record, int num) {
+void setNum(const fs::path& file, int record, int num) {
     patch(file, TChiaveRec::Size, record,
           [num](auto r) { writeInt16(r, TChiaveRec::NumOffset, static_cast<std::int16_t>(num)); });
 }
 
-void setKey(const fs::path &file, int record, const std::string &key) {
+void setKey(const fs::path& file, int record, const std::string& key) {
     patch(file, TChiaveRec::Size, record, [&key](auto r) { writeShortString(r, 0, 3, key); });
 }
 
-void swapRecords(const fs::path &file, int size, int a, int b) {
+void swapRecords(const fs::path& file, int size, int a, int b) {
     auto bytes = readBytes(file);
     std::swap_ranges(bytes.begin() + (a - 1) * size, bytes.begin() + a * size,
                      bytes.begin() + (b - 1) * size);
     writeBytes(file, bytes);
 }
 
-void resize(const fs::path &file, std::size_t size) {
+void resize(const fs::path& file, std::size_t size) {
     fs::resize_file(file, size);
 }
 
 struct Damage {
-    const char *name;
-    std::function<void(const fs::path &)> apply;
-    const char *expected; // the start of a violation: file and record
-    const char *about;    // a word of what it says
+    const char* name;
+    std::function<void(const fs::path&)> apply;
+    const char* expected; // the start of a violation: file and record
+    const char* about;    // a word of what it says
 };
 
-std::ostream &operator<<(std::ostream &out, const Damage &damage) {
+std::ostream& operator<<(std::ostream& out, const Damage& damage) {
     return out << damage.name;
 }
 
 const Damage Damages[] = {
     {"TrailingPartialRecord",
-     [](const fs::path &d) {
+     [](const fs::path& d) {
          writeBytes(d / "localita.loc", readBytes(d / "localita.loc") + "xyz");
      },
      "localita.loc record 13: ", "partial"},
     {"LocalitiesOutOfOrder",
-     [](const fs::path &d) { swapRecords(d / "localita.loc", TLocalitaRec::Size, 7, 9); },
+     [](const fs::path& d) { swapRecords(d / "localita.loc", TLocalitaRec::Size, 7, 9); },
      "localita.loc record 10: ", "apart"},
     {"RunKeyNoLongerMatches",
-     [](const fs::path &d) { swapRecords(d / "localita.loc", TLocalitaRec::Size, 7, 9); },
+     [](const fs::path& d) { swapRecords(d / "localita.loc", TLocalitaRec::Size, 7, 9); },
      "localita.lox record 7: ", "does not match"},
-    {"NumNotIncreasing", [](const fs::path &d) { setNum(d / "localita.lox", 3, 2); },
+    {"NumNotIncreasing", [](const fs::path& d) { setNum(d / "localita.lox", 3, 2); },
      "localita.lox record 3: ", "not above"},
-    {"FirstRunNotAtOne", [](const fs::path &d) { setNum(d / "locacap.cox", 1, 2); },
+    {"FirstRunNotAtOne", [](const fs::path& d) { setNum(d / "locacap.cox", 1, 2); },
      "locacap.cox record 1: ", "start at 1"},
-    {"IndexNumBeyondOrdering", [](const fs::path &d) { setNum(d / "localita.lox", 10, 99); },
+    {"IndexNumBeyondOrdering", [](const fs::path& d) { setNum(d / "localita.lox", 10, 99); },
      "localita.lox record 10: ", "outside localita.loc"},
-    {"KeyTooShort", [](const fs::path &d) { setKey(d / "localita.lox", 1, "AB"); },
+    {"KeyTooShort", [](const fs::path& d) { setKey(d / "localita.lox", 1, "AB"); },
      "localita.lox record 1: ", "does not match"},
-    {"KeyRepeated", [](const fs::path &d) { setKey(d / "localita.lox", 2, "ABA"); },
+    {"KeyRepeated", [](const fs::path& d) { setKey(d / "localita.lox", 2, "ABA"); },
      "localita.lox record 2: ", "repeats"},
-    {"KeyInLowerCase", [](const fs::path &d) { setKey(d / "locapv.cox", 2, "cs"); },
+    {"KeyInLowerCase", [](const fs::path& d) { setKey(d / "locapv.cox", 2, "cs"); },
      "locapv.cox record 2: ", "lower-case"},
     {"LocInLowerCase",
-     [](const fs::path &d) {
+     [](const fs::path& d) {
          patch(d / "localita.loc", TLocalitaRec::Size, 12, [](auto r) { r[2] = 'u'; });
      },
      "localita.loc record 12: ", "lower-case"},
     {"CapEntryOutsideLocalities",
-     [](const fs::path &d) {
+     [](const fs::path& d) {
          patch(d / "locacap.cod", TCapIndiceRec::Size, 5,
                [](auto r) { writeInt16(r, TCapIndiceRec::NumOffset, 9000); });
      },
      "locacap.cod record 5: Num 9000 outside localita.loc (12 records)", "outside"},
     {"PvEntryOutsideLocalities",
-     [](const fs::path &d) {
+     [](const fs::path& d) {
          patch(d / "locapv.cod", TPvIndiceRec::Size, 1,
                [](auto r) { writeInt16(r, TPvIndiceRec::NumOffset, 0); });
      },
      "locapv.cod record 1: ", "outside"},
     {"ProvinceGroupSplit",
-     [](const fs::path &d) { swapRecords(d / "locapv.cod", TPvIndiceRec::Size, 2, 9); },
+     [](const fs::path& d) { swapRecords(d / "locapv.cod", TPvIndiceRec::Size, 2, 9); },
      "locapv.cod record 10: ", "apart"},
-    {"TooFewEntries", [](const fs::path &d) { resize(d / "locapv.cod", 8 * TPvIndiceRec::Size); },
+    {"TooFewEntries", [](const fs::path& d) { resize(d / "locapv.cod", 8 * TPvIndiceRec::Size); },
      "locapv.cod: ", "more than 8"},
-    {"TooManyRecords", [](const fs::path &d) { resize(d / "cap.pv", 32768 * 24); },
+    {"TooManyRecords", [](const fs::path& d) { resize(d / "cap.pv", 32768 * 24); },
      "cap.pv: ", "32768 records"},
     {"LengthByteAboveCapacity",
-     [](const fs::path &d) {
+     [](const fs::path& d) {
          patch(d / "localita.loc", TLocalitaRec::Size, 3, [](auto r) { r[0] = 45; });
      },
      "localita.loc record 3: ", "Loc length byte 45 above its capacity 39"},
-    {"ShorterThanOneRecord", [](const fs::path &d) { resize(d / "localita.lox", 3); },
+    {"ShorterThanOneRecord", [](const fs::path& d) { resize(d / "localita.lox", 3); },
      "localita.lox: ", "shorter than one record"},
-    {"MissingIndex", [](const fs::path &d) { fs::remove(d / "locacap.cox"); },
+    {"MissingIndex", [](const fs::path& d) { fs::remove(d / "locacap.cox"); },
      "locacap.cox: ", "missing"},
     {"CivBeyondCivicFile",
-     [](const fs::path &d) {
+     [](const fs::path& d) {
          patch(d / "zone/roma.loc", TViaRec::Size, 2,
                [](auto r) { writeInt16(r, TViaRec::CivOffset, 4); });
      },
      "zone/roma.loc record 2: ", "Civ 4 beyond zone/roma.civ (3 records)"},
-    {"TooFewStreets", [](const fs::path &d) { resize(d / "zone/milano.loc", 7 * TViaRec::Size); },
+    {"TooFewStreets", [](const fs::path& d) { resize(d / "zone/milano.loc", 7 * TViaRec::Size); },
      "zone/milano.loc: ", "more than 7"},
     {"CivicLengthByteAboveCapacity",
-     [](const fs::path &d) {
+     [](const fs::path& d) {
          patch(d / "zone/roma.civ", TCivicoRec::Size, 2, [](auto r) { r[0] = 80; });
      },
      "zone/roma.civ record 2: ", "Testo length byte 80"},
-    {"StreetIndexWithoutStreets", [](const fs::path &d) { fs::remove(d / "zone/roma.loc"); },
+    {"StreetIndexWithoutStreets", [](const fs::path& d) { fs::remove(d / "zone/roma.loc"); },
      "zone/roma.loc: ", "missing"},
 };
 
@@ -144,7 +144,7 @@ TEST_P(CheckCatches, TheBrokenInvariantWithFileAndRecord) {
     GetParam().apply(output.path());
 
     auto violations = check(output.path());
-    auto named = std::find_if(violations.begin(), violations.end(), [](const std::string &v) {
+    auto named = std::find_if(violations.begin(), violations.end(), [](const std::string& v) {
         return v.starts_with(GetParam().expected);
     });
     ASSERT_NE(named, violations.end()) << ::testing::PrintToString(violations);
@@ -152,7 +152,7 @@ TEST_P(CheckCatches, TheBrokenInvariantWithFileAndRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, CheckCatches, ::testing::ValuesIn(Damages),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Damaged files are reported, never read past: the checker runs to its end
 // over every single-byte damage and every truncation of the indexes and
@@ -161,7 +161,7 @@ TEST(CheckDamagedFiles, AreReportedWithoutFailing) {
     TempDir source, output;
     smallSources().write(source.path());
     ASSERT_TRUE(build(source.path(), output.path()).ok);
-    for (const char *name : {"localita.lox", "locacap.cod", "locapv.cod", "zone/roma.loc"}) {
+    for (const char* name : {"localita.lox", "locacap.cod", "locapv.cod", "zone/roma.loc"}) {
         const auto file = output.path() / name;
         const auto original = readBytes(file);
         for (std::size_t i = 0; i < original.size(); ++i) {

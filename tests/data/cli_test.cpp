@@ -19,7 +19,7 @@ struct Run {
     std::string out, err;
 };
 
-Run runTool(const std::string &arguments, const fs::path &dir) {
+Run runTool(const std::string& arguments, const fs::path& dir) {
     auto out = dir / "stdout", err = dir / "stderr";
     std::string command = std::string(LUMETRA_TOOLS_DIR) + "/lumetra-data " + arguments + " >" +
                           out.string() + " 2>" + err.string();

@@ -21,12 +21,12 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
-void SourceFixture::write(const fs::path &dir) const {
+void SourceFixture::write(const fs::path& dir) const {
     writeCsv(dir / "localita.csv", {"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"}, localita);
     writeCsv(dir / "province.csv", {"Pv", "Nome"}, province);
     if (!zone.empty())
         fs::create_directories(dir / "zone");
-    for (const auto &[base, streets] : zone)
+    for (const auto& [base, streets] : zone)
         writeCsv(dir / "zone" / (base + ".csv"), {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"},
                  streets);
 }
@@ -67,20 +67,20 @@ SourceFixture smallSources() {
     return f;
 }
 
-std::string readBytes(const fs::path &file) {
+std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
 
-void writeBytes(const fs::path &file, const std::string &bytes) {
+void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::map<std::string, std::string> snapshot(const fs::path &dir) {
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
-    for (const auto &entry : fs::recursive_directory_iterator(dir))
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
         if (entry.is_regular_file())
             files[fs::relative(entry.path(), dir).string()] = readBytes(entry.path());
     return files;

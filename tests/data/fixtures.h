@@ -16,10 +16,10 @@ class TempDir {
 public:
     TempDir();
     ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path &path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
@@ -33,7 +33,7 @@ struct SourceFixture {
     Rows province;
     std::map<std::string, Rows> zone; // by city base name
 
-    void write(const std::filesystem::path &dir) const;
+    void write(const std::filesystem::path& dir) const;
 };
 
 // Twelve localities in no particular order (two named alike, one with three
@@ -42,14 +42,14 @@ struct SourceFixture {
 // Milano's without any.
 SourceFixture smallSources();
 
-std::string readBytes(const std::filesystem::path &file);
-void writeBytes(const std::filesystem::path &file, const std::string &bytes);
+std::string readBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 
 // Every file under dir, by its path relative to dir, with its contents.
-std::map<std::string, std::string> snapshot(const std::filesystem::path &dir);
+std::map<std::string, std::string> snapshot(const std::filesystem::path& dir);
 
 // Every record of a record file, decoded.
-template <class Rec> std::vector<Rec> readRecords(const std::filesystem::path &file) {
+template <class Rec> std::vector<Rec> readRecords(const std::filesystem::path& file) {
     RecordFile records;
     if (!records.open(file.string(), Rec::Size))
         throw std::runtime_error("cannot open " + file.string());

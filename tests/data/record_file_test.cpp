@@ -74,7 +74,7 @@ TEST_F(RecordFileTest, MissingFileMakesOpenFail) {
 TEST(SignedValues, SixteenBitValuesReadAsSigned) {
     const std::pair<std::array<std::uint8_t, 2>, int> cases[] = {
         {{0x01, 0x00}, 1}, {{0xFF, 0x7F}, 32767}, {{0x00, 0x80}, -32768}, {{0xFF, 0xFF}, -1}};
-    for (const auto &[bytes, value] : cases) {
+    for (const auto& [bytes, value] : cases) {
         std::array<std::uint8_t, 6> record{'\x03', 'A', 'B', 'C', bytes[0], bytes[1]};
         EXPECT_EQ(TChiaveRec::decode(record).Num, value);
     }

@@ -28,7 +28,7 @@ public:
     int counts = 0;
 
 protected:
-    bool event(QEvent *event) override {
+    bool event(QEvent* event) override {
         if (event->type() == counted) {
             ++counts;
             return true;
@@ -72,10 +72,10 @@ public:
         a->setMinimumSize(100, 60);
         c->setGeometry(20, 20, 40, 20);
         b->setMinimumSize(100, 30);
-        auto *layout = new QVBoxLayout(&window);
+        auto* layout = new QVBoxLayout(&window);
         layout->addWidget(a);
         layout->addWidget(b);
-        for (QWidget *w : {&window, a, b, c})
+        for (QWidget* w : {&window, a, b, c})
             w->installEventFilter(&logger);
         app->hover(nullptr);
         app->setOnHint([this] { log << "hint " + app->hint(); });
@@ -84,30 +84,30 @@ public:
     ~HintTest() override { app->setOnHint({}); }
 
     struct Logger : QObject {
-        explicit Logger(QStringList &log) : log(log) {}
-        bool eventFilter(QObject *watched, QEvent *event) override {
+        explicit Logger(QStringList& log) : log(log) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
                 log << (event->type() == QEvent::Enter ? "enter " : "leave ") +
                            watched->objectName();
             return false;
         }
-        QStringList &log;
+        QStringList& log;
     };
 
-    Application *app = Application::instance();
+    Application* app = Application::instance();
     QStringList log;
     Logger logger{log};
     QWidget window;
-    QWidget *a = new QWidget(&window);
-    QWidget *b = new QLineEdit(&window);
-    QWidget *c = new QWidget(a);
+    QWidget* a = new QWidget(&window);
+    QWidget* b = new QLineEdit(&window);
+    QWidget* c = new QWidget(a);
 };
 
 // Steps of the pointer from outside onto C, A, C, B and out again, with the
 // events each step must give.
-void followPointerSteps(HintTest &test, const std::function<void(QWidget *)> &moveTo) {
+void followPointerSteps(HintTest& test, const std::function<void(QWidget*)>& moveTo) {
     struct Step {
-        QWidget *target;
+        QWidget* target;
         QString hint;
         QStringList log;
     };
@@ -118,7 +118,7 @@ void followPointerSteps(HintTest &test, const std::function<void(QWidget *)> &mo
         {test.b, "Beta", {"leave C", "leave A", "enter B", "hint Beta"}},
         {nullptr, "", {"leave B", "leave window", "hint "}},
     };
-    for (const Step &step : steps) {
+    for (const Step& step : steps) {
         const QString to = step.target ? step.target->objectName() : QStringLiteral("outside");
         test.log.clear();
         moveTo(step.target);
@@ -129,13 +129,13 @@ void followPointerSteps(HintTest &test, const std::function<void(QWidget *)> &mo
 
 TEST_F(HintTest, HoveringSendsThePointerEventsThenChangesTheHint) {
     window.show();
-    followPointerSteps(*this, [this](QWidget *target) { app->hover(target); });
+    followPointerSteps(*this, [this](QWidget* target) { app->hover(target); });
 }
 
 TEST_F(HintTest, TheRealPointerGivesTheSameEventsAndHints) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    followPointerSteps(*this, [this](QWidget *target) {
+    followPointerSteps(*this, [this](QWidget* target) {
         // A point of A outside C, or the centre of the other widgets.
         const QPoint local = target == a ? QPoint(2, 2)
                              : target    ? target->rect().center()
@@ -158,11 +158,11 @@ TEST_F(HintTest, ChangingTheHintUnderThePointerChangesTheHintText) {
 // Switching to another application and back with the focus on the second of
 // two line edits.
 TEST(ApplicationActivationTest, SwitchingAwayAndBackMovesTheFocusLikeARealSwitch) {
-    Application *app = Application::instance();
+    Application* app = Application::instance();
     QWidget window;
-    auto *layout = new QVBoxLayout(&window);
+    auto* layout = new QVBoxLayout(&window);
     layout->addWidget(new QLineEdit);
-    auto *focused = new QLineEdit;
+    auto* focused = new QLineEdit;
     layout->addWidget(focused);
     window.show();
     window.activateWindow();
@@ -171,15 +171,15 @@ TEST(ApplicationActivationTest, SwitchingAwayAndBackMovesTheFocusLikeARealSwitch
 
     QStringList log;
     struct FocusLogger : QObject {
-        explicit FocusLogger(QStringList &log) : log(log) {}
-        bool eventFilter(QObject *, QEvent *event) override {
+        explicit FocusLogger(QStringList& log) : log(log) {}
+        bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
                 log << QStringLiteral("%1 reason %2")
                            .arg(event->type() == QEvent::FocusIn ? "in" : "out")
-                           .arg(static_cast<QFocusEvent *>(event)->reason());
+                           .arg(static_cast<QFocusEvent*>(event)->reason());
             return false;
         }
-        QStringList &log;
+        QStringList& log;
     } logger(log);
     focused->installEventFilter(&logger);
     app->setOnActivate(

@@ -20,14 +20,14 @@ namespace {
 const QString helpSource = QStringLiteral(LUMETRA_SOURCE_DIR "/help/cap.hlp");
 const QString installedHelp = QStringLiteral(LUMETRA_PROGRAM_DIR "/cap.hlp");
 
-QWidget *helpWindow() {
-    for (QWidget *w : QApplication::topLevelWidgets())
+QWidget* helpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowTitle() == QStringLiteral("Guida di Lumetra"))
             return w;
     return nullptr;
 }
 
-QByteArray contentsOf(const QString &path) {
+QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -35,7 +35,7 @@ QByteArray contentsOf(const QString &path) {
 TEST(HelpViewerTest, AHandlerRecordsThePathInsteadOfOpening) {
     QStringList opened;
     const lumetra::HelpHandler previous =
-        lumetra::setHelpHandler([&opened](const QString &path) { opened << path; });
+        lumetra::setHelpHandler([&opened](const QString& path) { opened << path; });
     lumetra::showHelpContents(installedHelp);
     const lumetra::HelpHandler installed = lumetra::setHelpHandler(previous);
     EXPECT_TRUE(installed);
@@ -47,7 +47,7 @@ TEST(HelpViewerTest, OpensTheHelpFileAtItsContents) {
     lumetra::showHelpContents(installedHelp);
     const std::unique_ptr<QWidget> viewer(helpWindow());
     ASSERT_NE(viewer, nullptr);
-    const auto *browser = viewer->findChild<QTextBrowser *>();
+    const auto* browser = viewer->findChild<QTextBrowser*>();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->source(), QUrl::fromLocalFile(installedHelp));
     EXPECT_EQ(browser->document()->firstBlock().text().trimmed(),
@@ -81,12 +81,12 @@ TEST(HelpFileTest, EveryLinkLeadsToASectionOfTheFile) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.anchorHref().isEmpty())
                 links << format.anchorHref();
-            for (const QString &name : format.anchorNames())
+            for (const QString& name : format.anchorNames())
                 anchors.insert(name);
         }
     }
     EXPECT_GE(links.size(), 8);
-    for (const QString &link : links) {
+    for (const QString& link : links) {
         ASSERT_TRUE(link.startsWith('#')) << link.toStdString();
         EXPECT_TRUE(anchors.contains(link.mid(1))) << link.toStdString();
     }

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
     const lumetra::SingleInstanceLock lock(QString::fromLocal8Bit(argv[1]));

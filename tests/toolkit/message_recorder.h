@@ -14,8 +14,8 @@ public:
         QString caption;
         QString text;
         lumetra::MessageIcon icon;
-        friend bool operator==(const Message &, const Message &) = default;
-        friend void PrintTo(const Message &m, std::ostream *out) {
+        friend bool operator==(const Message&, const Message&) = default;
+        friend void PrintTo(const Message& m, std::ostream* out) {
             *out << (m.icon == lumetra::MessageIcon::Stop ? "stop " : "information ");
             PrintTo(m.caption, out);
             *out << ' ';
@@ -25,12 +25,12 @@ public:
 
     MessageRecorder()
         : m_previous(lumetra::setMessageHandler(
-              [this](const QString &caption, const QString &text, lumetra::MessageIcon icon) {
+              [this](const QString& caption, const QString& text, lumetra::MessageIcon icon) {
                   messages.append({caption, text, icon});
               })) {}
     ~MessageRecorder() { lumetra::setMessageHandler(m_previous); }
-    MessageRecorder(const MessageRecorder &) = delete;
-    MessageRecorder &operator=(const MessageRecorder &) = delete;
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QList<Message> messages;
 

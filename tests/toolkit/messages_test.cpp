@@ -22,7 +22,7 @@ TEST(MessagesTest, AHandlerRecordsInsteadOfShowing) {
                  MessageIcon::Information},
                 {"Lumetra", "Errore di I/O su cap.pv: record troppo corto", MessageIcon::Stop}}));
         const lumetra::MessageHandler installed = lumetra::setMessageHandler(
-            [&outer](const QString &caption, const QString &text, MessageIcon icon) {
+            [&outer](const QString& caption, const QString& text, MessageIcon icon) {
                 outer.append({caption, text, icon});
             });
         ASSERT_TRUE(installed);
@@ -47,7 +47,7 @@ TEST(MessagesTest, TheBoxHasTheCaptionIconAndLinesOfTheMessage) {
          QMessageBox::Information},
         {"Ricerca Vie e/o Piazze", "\r", MessageIcon::Stop, "\n", QMessageBox::Critical},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const auto box = lumetra::createMessageBox(c.caption, c.text, c.icon);
         EXPECT_EQ(box->windowTitle(), c.caption);
         EXPECT_EQ(box->text(), c.shown);

@@ -6,10 +6,10 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *out) {
+inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-inline void PrintTo(const QPoint &point, std::ostream *out) {
+inline void PrintTo(const QPoint& point, std::ostream* out) {
     *out << '(' << point.x() << ", " << point.y() << ')';
 }

@@ -18,7 +18,7 @@ class ScrollBarTest : public ::testing::Test {
 protected:
     ScrollBarTest() {
         bar.setMax(10);
-        bar.onScroll = [this](int code, int &pos) { calls.append({code, pos}); };
+        bar.onScroll = [this](int code, int& pos) { calls.append({code, pos}); };
     }
 
     ScrollBar bar;
@@ -42,7 +42,7 @@ TEST_F(ScrollBarTest, ProposesAPositionForEachCode) {
         {5, ScrollBar::ThumbTrack, 11, 10},   {5, ScrollBar::Top, 9, 0},
         {5, ScrollBar::Bottom, 1, 10},        {5, ScrollBar::EndScroll, 9, 5},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         bar.setPosition(c.from);
         calls.clear();
         bar.raise(c.code, c.pos);
@@ -52,8 +52,8 @@ TEST_F(ScrollBarTest, ProposesAPositionForEachCode) {
 }
 
 TEST_F(ScrollBarTest, PutsTheThumbWhereTheHandlerLeftThePosition) {
-    for (const auto &[returned, expected] : {std::pair{3, 3}, {-5, 0}, {42, 10}}) {
-        bar.onScroll = [this, returned](int, int &pos) {
+    for (const auto& [returned, expected] : {std::pair{3, 3}, {-5, 0}, {42, 10}}) {
+        bar.onScroll = [this, returned](int, int& pos) {
             bar.setPosition(8); // a position set meanwhile is overridden
             pos = returned;
         };
@@ -63,7 +63,7 @@ TEST_F(ScrollBarTest, PutsTheThumbWhereTheHandlerLeftThePosition) {
 }
 
 TEST_F(ScrollBarTest, SettingThePositionOrMaximumOnlyMovesTheThumb) {
-    for (const auto &[set, expected] : {std::pair{4, 4}, {-3, 0}, {99, 10}}) {
+    for (const auto& [set, expected] : {std::pair{4, 4}, {-3, 0}, {99, 10}}) {
         bar.setPosition(set);
         EXPECT_EQ(bar.position(), expected) << "setPosition(" << set << ")";
     }
@@ -112,7 +112,7 @@ TEST_F(ScrollBarMouseTest, AClickGivesItsCodeThenEndOfScroll) {
         {QStyle::SC_ScrollBarAddPage, ScrollBar::PageDown, 6},
         {QStyle::SC_ScrollBarSubPage, ScrollBar::PageUp, 4},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         bar.setPosition(5);
         calls.clear();
         QTest::mouseClick(&bar, Qt::LeftButton, {}, partRect(c.part).center());

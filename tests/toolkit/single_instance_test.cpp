@@ -12,8 +12,8 @@ constexpr int patience = 30000; // ms; only to end a hung probe
 
 // A running copy of the probe program (instance_probe.cpp), named name.
 std::unique_ptr<QProcess>
-startCopy(const QString &name,
-          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
+startCopy(const QString& name,
+          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     auto copy = std::make_unique<QProcess>();
     copy->setProcessEnvironment(environment);
     copy->start(QStringLiteral(INSTANCE_PROBE), {name});
@@ -21,7 +21,7 @@ startCopy(const QString &name,
 }
 
 // Waits for a copy to report that it was admitted.
-bool admitted(QProcess &copy) {
+bool admitted(QProcess& copy) {
     while (!copy.canReadLine())
         if (!copy.waitForReadyRead(patience))
             return false;
@@ -29,11 +29,11 @@ bool admitted(QProcess &copy) {
 }
 
 // A name no other test run uses at the same time.
-QString uniqueName(const char *test) {
+QString uniqueName(const char* test) {
     return QStringLiteral("lumetra-%1-%2").arg(test).arg(QCoreApplication::applicationPid());
 }
 
-void release(QProcess &copy) {
+void release(QProcess& copy) {
     copy.write("\n");
     copy.waitForFinished(patience);
 }
@@ -69,7 +69,7 @@ TEST(SingleInstanceTest, ACopyEndingNormallyLetsTheNextOneRun) {
 }
 
 TEST(SingleInstanceTest, WithoutAUsableTemporaryFolderEveryCopyRuns) {
-    for (const char *folder : {"/nonexistent/lumetra-test-tmp", "/proc"}) {
+    for (const char* folder : {"/nonexistent/lumetra-test-tmp", "/proc"}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TMPDIR", folder);
         const QString name = uniqueName("notemp");

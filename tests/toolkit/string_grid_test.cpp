@@ -42,13 +42,13 @@ protected:
     }
 
     QWidget window;
-    QLineEdit *edit = new QLineEdit(&window);
-    StringGrid &grid = *new StringGrid(3, &window);
+    QLineEdit* edit = new QLineEdit(&window);
+    StringGrid& grid = *new StringGrid(3, &window);
     QStringList log;
 };
 
 TEST_F(StringGridTest, RowCountBelowOneGivesOneRow) {
-    for (const auto &[count, expected] : {std::pair{0, 1}, {-4, 1}, {1, 1}, {12, 12}}) {
+    for (const auto& [count, expected] : {std::pair{0, 1}, {-4, 1}, {1, 1}, {12, 12}}) {
         grid.setRowCount(count);
         EXPECT_EQ(grid.rowCount(), expected) << "setRowCount(" << count << ")";
     }
@@ -113,7 +113,7 @@ TEST_F(StringGridTest, KeysMoveTheCursorWithinTheRows) {
         {7, Qt::Key_End, 7},      {4, Qt::Key_Return, 4},   {4, Qt::Key_Escape, 4},
         {4, Qt::Key_A, 4},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         grid.setSelection(rowSelection(c.from));
         log.clear();
         sendKey(c.key);
@@ -193,7 +193,7 @@ TEST_F(StringGridTest, DrawsCellsLinesAndTheSelection) {
         {rowSelection(1), {5, rowHeight}, silver}, // between rows 0 and 1
         {rowSelection(1), {70, 5}, aqua},          // right of the last column
     };
-    for (const Probe &probe : probes) {
+    for (const Probe& probe : probes) {
         grid.setSelection(probe.selection);
         QImage image(grid.size(), QImage::Format_RGB32);
         grid.render(&image);

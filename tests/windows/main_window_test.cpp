@@ -21,7 +21,9 @@ QStringList column0(const QJsonObject& state) {
     return names;
 }
 
-int thumb(const QJsonObject& state) { return state["ScrollBar1"].toObject()["position"].toInt(); }
+int thumb(const QJsonObject& state) {
+    return state["ScrollBar1"].toObject()["position"].toInt();
+}
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -38,7 +40,8 @@ TEST_F(MainWindow, StartsInLocalityModeOnTheFirstPage) {
     EXPECT_EQ(s["RecordCount"].toInt(), 15);
     EXPECT_EQ(s["TopRecord"].toInt(), 8);
     EXPECT_EQ(s["Label2"].toString(), "Località");
-    EXPECT_EQ(s["Cerca"].toObject()["hint"].toString(), "Immetti la Località anche parziale da ricercare");
+    EXPECT_EQ(s["Cerca"].toObject()["hint"].toString(),
+              "Immetti la Località anche parziale da ricercare");
     EXPECT_EQ(s["Cerca"].toObject()["maxLength"].toInt(), 30);
     EXPECT_TRUE(s["Cerca"].toObject()["focus"].toBool());
     EXPECT_EQ(rows(s["StringGrid1"].toObject()).front(), "ABANO TERME|PD|35031");
@@ -73,8 +76,9 @@ TEST_P(Search, ShowsTheFirstMatchingEntry) {
     EXPECT_EQ(s["SavedRow"].toInt(), 0);
 }
 
-const QStringList kFirstPage{"ABANO TERME",  "ABBADIA LARIANA", "ABBIATEGRASSO", "ACERRA",
-                             "ACQUI TERME",  "BARI",            "BARLETTA",      "BOLOGNA"};
+const QStringList kFirstPage{"ABANO TERME", "ABBADIA LARIANA", "ABBIATEGRASSO",
+                             "ACERRA",      "ACQUI TERME",     "BARI",
+                             "BARLETTA",    "BOLOGNA"};
 const QStringList kFirstCapPage{"ROMA",          "ROMA",   "CAGLIARI",        "ACQUI TERME",
                                 "ABBIATEGRASSO", "MILANO", "ABBADIA LARIANA", "ZUGLIO"};
 
@@ -82,38 +86,56 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, Search,
     ::testing::Values(
         // One letter: the run of the first key beginning with it, thumb two before it.
-        SearchCase{"OneLetter", nullptr, "b",
+        SearchCase{"OneLetter",
+                   nullptr,
+                   "b",
                    {"BARI", "BARLETTA", "BOLOGNA", "BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO"},
                    3},
-        SearchCase{"ThreeLetters", nullptr, "bol",
+        SearchCase{"ThreeLetters",
+                   nullptr,
+                   "bol",
                    {"BOLOGNA", "BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"},
                    5},
         // A fourth letter finds the first of the run that begins with all four;
         // near the end of the ordering the window shows fewer rows.
-        SearchCase{"FourLetters", nullptr, "bolz",
-                   {"BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"}, 6},
+        SearchCase{"FourLetters",
+                   nullptr,
+                   "bolz",
+                   {"BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"},
+                   6},
         SearchCase{"NoMatchInTheRun", nullptr, "bolx", kFirstPage, 0},
         SearchCase{"NoMatchingKey", nullptr, "x", kFirstPage, 0},
         SearchCase{"TwoLetterName", nullptr, "ro", {"RO", "ROMA", "ZUGLIO"}, 10},
         SearchCase{"LastEntry", nullptr, "zug", {"ZUGLIO"}, 12},
-        SearchCase{"Apostrophe", nullptr, "forli'", {"FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"}, 8},
+        SearchCase{
+            "Apostrophe", nullptr, "forli'", {"FORLI'", "MILANO", "RO", "ROMA", "ZUGLIO"}, 8},
         // Postal-code mode refines within the run of the first three digits.
-        SearchCase{"CapPrefix", "perCAP1", "2",
+        SearchCase{"CapPrefix",
+                   "perCAP1",
+                   "2",
                    {"ABBIATEGRASSO", "MILANO", "ABBADIA LARIANA", "ZUGLIO", "ABANO TERME",
                     "BOLZANO", "BOLOGNA", "RO"},
                    2},
         SearchCase{"CapRefined", "perCAP1", "70123", {"BARI", "BARLETTA", "ACERRA"}, 12},
         SearchCase{"CapNoMatch", "perCAP1", "70122", kFirstCapPage, 0},
         // Province mode: one letter takes the first province code beginning with it.
-        SearchCase{"ProvinceLetter", "perProvincia1", "b",
+        SearchCase{"ProvinceLetter",
+                   "perProvincia1",
+                   "b",
                    {"BARI", "BOLOGNA", "BARLETTA", "BOLZANO", "CAGLIARI", "FORLI'", "RO",
                     "ABBADIA LARIANA"},
                    0},
-        SearchCase{"Province", "perProvincia1", "mi",
-                   {"ABBIATEGRASSO", "MILANO", "ACERRA", "ABANO TERME", "ROMA", "ZUGLIO"}, 7},
+        SearchCase{"Province",
+                   "perProvincia1",
+                   "mi",
+                   {"ABBIATEGRASSO", "MILANO", "ACERRA", "ABANO TERME", "ROMA", "ZUGLIO"},
+                   7},
         // The box takes two characters in province mode.
-        SearchCase{"ProvinceMaxLength", "perProvincia1", "mix",
-                   {"ABBIATEGRASSO", "MILANO", "ACERRA", "ABANO TERME", "ROMA", "ZUGLIO"}, 7}),
+        SearchCase{"ProvinceMaxLength",
+                   "perProvincia1",
+                   "mix",
+                   {"ABBIATEGRASSO", "MILANO", "ACERRA", "ABANO TERME", "ROMA", "ZUGLIO"},
+                   7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, EscapeEmptiesTheBoxAndShowsTheFirstPage) {
@@ -136,7 +158,8 @@ TEST_F(MainWindow, EnterMovesToTheGridAndHighlightsItsRow) {
 TEST_F(MainWindow, SwitchingModeEmptiesTheBoxAndShowsTheNewOrdering) {
     auto s = drive(dir.path(), "type bo\nmenu perCAP1\nstate").state();
     EXPECT_EQ(s["Cerca"].toObject()["text"].toString(), "");
-    EXPECT_EQ(s["Cerca"].toObject()["hint"].toString(), "Immetti il C.A.P. anche parziale da ricercare");
+    EXPECT_EQ(s["Cerca"].toObject()["hint"].toString(),
+              "Immetti il C.A.P. anche parziale da ricercare");
     EXPECT_EQ(s["Cerca"].toObject()["maxLength"].toInt(), 5);
     EXPECT_EQ(s["Label2"].toString(), "C.A.P.");
     EXPECT_EQ(s["SearchMode"].toString(), "cap");

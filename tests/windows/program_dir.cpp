@@ -41,7 +41,9 @@ ProgramDir::~ProgramDir() {
     fs::remove_all(root_, ignored);
 }
 
-void ProgramDir::remove(const std::string& file) const { fs::remove_all(dir_ / file); }
+void ProgramDir::remove(const std::string& file) const {
+    fs::remove_all(dir_ / file);
+}
 
 Rows sampleLocalities() {
     return {
@@ -64,10 +66,10 @@ Rows sampleLocalities() {
 }
 
 Rows sampleProvinces() {
-    return {{"UD", "Udine"},   {"RM", "Roma"},    {"PD", "Padova"},  {"MI", "Milano"},
-            {"LC", "Lecco"},   {"NA", "Napoli"},  {"AL", "Alessandria"}, {"FE", "Ferrara"},
-            {"BA", "Bari"},    {"BT", "Barletta"}, {"BZ", "Bolzano"},
-            {"BO", "Bologna"}, {"CA", "Cagliari"}, {"FC", "Forli'-Cesena"}};
+    return {{"UD", "Udine"},    {"RM", "Roma"},         {"PD", "Padova"},      {"MI", "Milano"},
+            {"LC", "Lecco"},    {"NA", "Napoli"},       {"AL", "Alessandria"}, {"FE", "Ferrara"},
+            {"BA", "Bari"},     {"BT", "Barletta"},     {"BZ", "Bolzano"},     {"BO", "Bologna"},
+            {"CA", "Cagliari"}, {"FC", "Forli'-Cesena"}};
 }
 
 Rows numberedLocalities(int n) {
@@ -77,7 +79,8 @@ Rows numberedLocalities(int n) {
         char cap[16];
         std::snprintf(name, sizeof name, "L%03d", i);
         std::snprintf(cap, sizeof cap, "%05d", 10000 + i);
-        rows.push_back({name, "MI", "", cap, "", i % 7 == 0 ? "NOTA " + std::to_string(i) : "", ""});
+        rows.push_back(
+            {name, "MI", "", cap, "", i % 7 == 0 ? "NOTA " + std::to_string(i) : "", ""});
     }
     return rows;
 }

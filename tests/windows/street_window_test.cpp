@@ -13,13 +13,20 @@ Rows romaStreets() {
     auto street = [](const char* via, const char* civici = "") {
         return std::vector<std::string>{via, "VIA", "RM", "00185", "ROMA 1", civici};
     };
-    return {street("VIA FLAMINIA", "DA 1 A 99"), street("VIALE TRASTEVERE"),
-            street("VICOLO STRETTO"),           street("LARGO ARGENTINA"),
-            street("PIAZZA VENEZIA", "TUTTI"),  street("PIAZZA NAVONA"),
-            street("VALLE GIULIA"),             street("VIA APPIA"),
-            street("VIA CASSIA"),               street("VIA DEL CORSO", "DA 1 A 99"),
-            street("VIALE ALDO MORO"),          street("VICOLO DEL PIEDE"),
-            street("VIGNA MURATA"),             street("VILLA ADA")};
+    return {street("VIA FLAMINIA", "DA 1 A 99"),
+            street("VIALE TRASTEVERE"),
+            street("VICOLO STRETTO"),
+            street("LARGO ARGENTINA"),
+            street("PIAZZA VENEZIA", "TUTTI"),
+            street("PIAZZA NAVONA"),
+            street("VALLE GIULIA"),
+            street("VIA APPIA"),
+            street("VIA CASSIA"),
+            street("VIA DEL CORSO", "DA 1 A 99"),
+            street("VIALE ALDO MORO"),
+            street("VICOLO DEL PIEDE"),
+            street("VIGNA MURATA"),
+            street("VILLA ADA")};
 }
 
 // Milano without any civic-numbers text: no civic file is built.
@@ -30,7 +37,9 @@ Rows milanoStreets() {
     return rows;
 }
 
-QJsonObject zone(const QJsonObject& state) { return state["Zone"].toObject(); }
+QJsonObject zone(const QJsonObject& state) {
+    return state["Zone"].toObject();
+}
 
 QStringList streets(const QJsonObject& state) {
     QStringList names;
@@ -131,13 +140,13 @@ TEST_F(StreetWindow, CitiesOpenTheirOwnFiles) {
 TEST_F(StreetWindow, ACityWithoutStreetFileOrIndexIsRefused) {
     dir.remove("zone/mestre.lox");
     for (auto [index, base] : {std::pair{0, "ancona"}, std::pair{25, "mestre"}}) {
-        auto run = drive(dir.path(), QString("menu Stradari1\ncity 20\ntype via\ncity %1\nstate")
-                                         .arg(index));
+        auto run = drive(dir.path(),
+                         QString("menu Stradari1\ncity 20\ntype via\ncity %1\nstate").arg(index));
         ASSERT_EQ(run.messages().size(), 1u) << base;
         EXPECT_EQ(run.messages()[0],
-                  QString("Ricerca Vie e/o Piazze|stop|Il file ") + path(std::string("zone/") + base + ".loc") +
-                      "\ro il file " + path(std::string("zone/") + base + ".lox") +
-                      "\rè mancante !");
+                  QString("Ricerca Vie e/o Piazze|stop|Il file ") +
+                      path(std::string("zone/") + base + ".loc") + "\ro il file " +
+                      path(std::string("zone/") + base + ".lox") + "\rè mancante !");
         auto s = run.state();
         auto z = zone(s);
         EXPECT_EQ(z["ComboBox1"].toObject()["top"].toInt(), 48);
@@ -155,8 +164,7 @@ TEST_F(StreetWindow, ACityWithoutStreetFileOrIndexIsRefused) {
 TEST_F(StreetWindow, ACityWithoutCivicFileOpensWithoutNotes) {
     auto run = drive(dir.path(), "menu Stradari1\ncity 12\nkey Return\nstate");
     ASSERT_EQ(run.messages().size(), 1u);
-    EXPECT_EQ(run.messages()[0], "Ricerca Vie e/o Piazze|stop|Il file " +
-                                     path("zone/milano.civ") +
+    EXPECT_EQ(run.messages()[0], "Ricerca Vie e/o Piazze|stop|Il file " + path("zone/milano.civ") +
                                      "\rè mancante !\rNon verranno visualizzati i numeri civici "
                                      "e le note.");
     auto s = run.state();
@@ -175,8 +183,9 @@ struct TypingCase {
 class StreetSearch : public StreetWindow, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(StreetSearch, ShowsTheFirstMatchingStreet) {
-    auto s = drive(dir.path(), QString("menu Stradari1\ncity 20\ntype %1\nstate").arg(GetParam().typed))
-                 .state();
+    auto s =
+        drive(dir.path(), QString("menu Stradari1\ncity 20\ntype %1\nstate").arg(GetParam().typed))
+            .state();
     EXPECT_EQ(streets(s), GetParam().shown);
     EXPECT_EQ(bar(s), GetParam().bar);
     EXPECT_EQ(s["Zonec"].toObject()["StreetSavedRow"].toInt(), 0);

@@ -18,7 +18,7 @@ namespace {
 // the build ends, whichever way.
 class TempFolder {
 public:
-    explicit TempFolder(const fs::path &output) {
+    explicit TempFolder(const fs::path& output) {
         std::string pattern =
             (output.parent_path() / ("." + output.filename().string() + ".build-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
@@ -30,21 +30,21 @@ public:
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-    const fs::path &path() const { return path_; }
+    const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
 };
 
-template <class Rec> void writeRecords(const fs::path &file, const std::vector<Rec> &records) {
+template <class Rec> void writeRecords(const fs::path& file, const std::vector<Rec>& records) {
     std::vector<std::uint8_t> bytes(records.size() * Rec::Size);
     for (std::size_t i = 0; i < records.size(); ++i)
         records[i].encode(std::span(bytes).subspan(i * Rec::Size, Rec::Size));
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
+    out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out)
@@ -57,10 +57,10 @@ struct Written {
     std::vector<fs::path> obsolete; // civic files of rebuilt cities that now have none
 };
 
-Written writeAll(const fs::path &dir, const LocalityFiles &loc,
-                 const std::vector<CityFiles> &cities) {
+Written writeAll(const fs::path& dir, const LocalityFiles& loc,
+                 const std::vector<CityFiles>& cities) {
     Written written;
-    auto put = [&](const fs::path &name, const auto &records) {
+    auto put = [&](const fs::path& name, const auto& records) {
         writeRecords(dir / name, records);
         written.files.push_back(name);
     };
@@ -73,7 +73,7 @@ Written writeAll(const fs::path &dir, const LocalityFiles &loc,
     put(CapPv, loc.provinces);
     if (!cities.empty())
         fs::create_directory(dir / "zone");
-    for (const auto &city : cities) {
+    for (const auto& city : cities) {
         fs::path stem = fs::path("zone") / city.base;
         put(stem.string() + ".loc", city.streets);
         put(stem.string() + ".lox", city.index);
@@ -85,7 +85,7 @@ Written writeAll(const fs::path &dir, const LocalityFiles &loc,
     return written;
 }
 
-void moveIntoPlace(const fs::path &temp, const fs::path &output, const Written &written) {
+void moveIntoPlace(const fs::path& temp, const fs::path& output, const Written& written) {
     if (!fs::exists(output)) {
         std::error_code ec;
         fs::rename(temp, output, ec);
@@ -95,16 +95,16 @@ void moveIntoPlace(const fs::path &temp, const fs::path &output, const Written &
         if (!fs::is_directory(output))
             throw fs::filesystem_error("cannot move the built files into place", temp, output, ec);
     }
-    for (const auto &file : written.files) {
+    for (const auto& file : written.files) {
         fs::create_directories((output / file).parent_path());
         fs::rename(temp / file, output / file);
     }
-    for (const auto &file : written.obsolete)
+    for (const auto& file : written.obsolete)
         fs::remove(output / file);
 }
 
-std::string summary(const LocalityFiles &loc, const std::vector<CityFiles> &cities,
-                    const fs::path &output) {
+std::string summary(const LocalityFiles& loc, const std::vector<CityFiles>& cities,
+                    const fs::path& output) {
     return std::to_string(loc.localities.size()) + " localities, " +
            std::to_string(loc.capEntries.size()) + " postal-code entries, " +
            std::to_string(loc.pvEntries.size()) + " province entries, " +
@@ -114,7 +114,7 @@ std::string summary(const LocalityFiles &loc, const std::vector<CityFiles> &citi
 
 } // namespace
 
-BuildResult build(const fs::path &source, const fs::path &target) {
+BuildResult build(const fs::path& source, const fs::path& target) {
     BuildResult result;
     Sources sources = readSources(source, result.errors);
     if (!result.errors.empty())
@@ -122,7 +122,7 @@ BuildResult build(const fs::path &source, const fs::path &target) {
 
     LocalityFiles loc = layOutLocalities(sources.localities, sources.provinces);
     std::vector<CityFiles> cities;
-    for (const auto &city : sources.cities)
+    for (const auto& city : sources.cities)
         cities.push_back(layOutCity(city));
 
     fs::path output = fs::absolute(target).lexically_normal();
@@ -132,7 +132,7 @@ BuildResult build(const fs::path &source, const fs::path &target) {
         TempFolder temp(output);
         Written written = writeAll(temp.path(), loc, cities);
         moveIntoPlace(temp.path(), output, written);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         result.errors.push_back(output.string() + ": " + e.what());
         return result;
     }

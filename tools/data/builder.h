@@ -18,6 +18,6 @@ struct BuildResult {
 // files are written into a temporary folder beside `output` and then moved
 // into place: the folder itself when `output` does not exist, otherwise file
 // by file (the zone files into output/zone), leaving other files alone.
-BuildResult build(const std::filesystem::path &source, const std::filesystem::path &output);
+BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output);
 
 } // namespace lumetra::data

@@ -7,7 +7,7 @@
 namespace lumetra::data {
 
 std::optional<std::vector<std::vector<std::uint8_t>>>
-loadRecords(Violations &violations, const std::filesystem::path &dir, const std::string &name,
+loadRecords(Violations& violations, const std::filesystem::path& dir, const std::string& name,
             int recordSize, std::span<const NamedField> fields, bool required) {
     const auto path = dir / name;
     std::error_code ec;
@@ -22,7 +22,7 @@ loadRecords(Violations &violations, const std::filesystem::path &dir, const std:
             violations.add(name, "cannot be opened");
             return std::nullopt;
         }
-    } catch (const IoError &) {
+    } catch (const IoError&) {
         violations.add(name, "shorter than one record of " + std::to_string(recordSize) + " bytes");
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ loadRecords(Violations &violations, const std::filesystem::path &dir, const std:
     std::vector<std::vector<std::uint8_t>> records;
     for (int i = 0; i < count; ++i) {
         auto record = file.read();
-        for (const auto &[fieldName, field] : fields) {
+        for (const auto& [fieldName, field] : fields) {
             int length = record[field.offset];
             if (length > field.capacity)
                 violations.add(name, i + 1,

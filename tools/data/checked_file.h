@@ -12,7 +12,7 @@
 namespace lumetra::data {
 
 struct NamedField {
-    const char *name;
+    const char* name;
     ShortField field;
 };
 
@@ -22,19 +22,19 @@ struct NamedField {
 // 16-bit numbers reach. Gives the raw records of every complete record, or
 // nothing when the file is missing or unreadable.
 std::optional<std::vector<std::vector<std::uint8_t>>>
-loadRecords(Violations &violations, const std::filesystem::path &dir, const std::string &name,
+loadRecords(Violations& violations, const std::filesystem::path& dir, const std::string& name,
             int recordSize, std::span<const NamedField> fields, bool required);
 
 // The same, decoded.
 template <class Rec>
 std::optional<std::vector<Rec>>
-loadChecked(Violations &violations, const std::filesystem::path &dir, const std::string &name,
+loadChecked(Violations& violations, const std::filesystem::path& dir, const std::string& name,
             std::span<const NamedField> fields, bool required = true) {
     auto raw = loadRecords(violations, dir, name, Rec::Size, fields, required);
     if (!raw)
         return std::nullopt;
     std::vector<Rec> records;
-    for (const auto &bytes : *raw)
+    for (const auto& bytes : *raw)
         records.push_back(Rec::decode(bytes));
     return records;
 }

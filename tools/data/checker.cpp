@@ -31,8 +31,8 @@ struct Counts {
 
 // The locality record that an ordering entry's Num leads to, or nothing
 // (reported) when Num lies outside localita.loc.
-const TLocalitaRec *leadsTo(Violations &violations, const std::string &file, int record, int num,
-                            const std::vector<TLocalitaRec> *localities) {
+const TLocalitaRec* leadsTo(Violations& violations, const std::string& file, int record, int num,
+                            const std::vector<TLocalitaRec>* localities) {
     if (!localities)
         return nullptr;
     const int count = static_cast<int>(localities->size());
@@ -44,20 +44,20 @@ const TLocalitaRec *leadsTo(Violations &violations, const std::string &file, int
     return nullptr;
 }
 
-void checkOrdering(Violations &violations, const Ordering &ordering, const fs::path &dir,
-                   const char *indexFile, std::size_t keyLen, bool grouping) {
+void checkOrdering(Violations& violations, const Ordering& ordering, const fs::path& dir,
+                   const char* indexFile, std::size_t keyLen, bool grouping) {
     checkSize(violations, ordering, LocalityVisibleRows, "entries");
     checkTogether(violations, ordering, grouping);
     if (auto index = loadChecked<TChiaveRec>(violations, dir, indexFile, ChiaveFields))
         checkIndex(violations, indexFile, *index, ordering, keyLen);
 }
 
-void checkLocalities(Violations &violations, const fs::path &dir, Counts &counts) {
+void checkLocalities(Violations& violations, const fs::path& dir, Counts& counts) {
     auto localities = loadChecked<TLocalitaRec>(violations, dir, LocalitaLoc, LocalitaFields);
-    const std::vector<TLocalitaRec> *known = localities ? &*localities : nullptr;
+    const std::vector<TLocalitaRec>* known = localities ? &*localities : nullptr;
     if (localities) {
         Ordering ordering{LocalitaLoc, {}};
-        for (const auto &locality : *localities)
+        for (const auto& locality : *localities)
             ordering.fields.emplace_back(locality.Loc);
         checkUpperCase(violations, ordering, "Loc");
         checkOrdering(violations, ordering, dir, LocalitaLox, KeyLen, false);
@@ -67,7 +67,7 @@ void checkLocalities(Violations &violations, const fs::path &dir, Counts &counts
     if (auto entries = loadChecked<TCapIndiceRec>(violations, dir, LocacapCod, CapIndiceFields)) {
         Ordering ordering{LocacapCod, {}};
         for (std::size_t i = 0; i < entries->size(); ++i) {
-            const auto &entry = (*entries)[i];
+            const auto& entry = (*entries)[i];
             leadsTo(violations, LocacapCod, static_cast<int>(i + 1), entry.Num, known);
             ordering.fields.emplace_back(entry.Cap);
         }
@@ -91,7 +91,7 @@ void checkLocalities(Violations &violations, const fs::path &dir, Counts &counts
         counts.provinces = provinces->size();
 }
 
-void checkCity(Violations &violations, const fs::path &dir, const std::string &base) {
+void checkCity(Violations& violations, const fs::path& dir, const std::string& base) {
     const std::string stem = "zone/" + base;
     auto streets = loadChecked<TViaRec>(violations, dir, stem + ".loc", ViaFields);
     auto index = loadChecked<TChiaveRec>(violations, dir, stem + ".lox", ChiaveFields);
@@ -100,7 +100,7 @@ void checkCity(Violations &violations, const fs::path &dir, const std::string &b
         return;
     Ordering ordering{stem + ".loc", {}};
     for (std::size_t i = 0; i < streets->size(); ++i) {
-        const auto &street = (*streets)[i];
+        const auto& street = (*streets)[i];
         ordering.fields.emplace_back(street.Via);
         if (civici && street.Civ > static_cast<int>(civici->size()))
             violations.add(ordering.file, static_cast<int>(i + 1),
@@ -116,11 +116,11 @@ void checkCity(Violations &violations, const fs::path &dir, const std::string &b
 
 } // namespace
 
-CheckReport checkFolder(const fs::path &dir) {
+CheckReport checkFolder(const fs::path& dir) {
     Violations violations;
     Counts counts;
     checkLocalities(violations, dir, counts);
-    for (const auto &city : ZoneCities) {
+    for (const auto& city : ZoneCities) {
         const auto stem = dir / "zone" / city.base;
         std::error_code ec;
         if (fs::exists(stem.string() + ".loc", ec) || fs::exists(stem.string() + ".lox", ec) ||

@@ -16,10 +16,10 @@ struct CheckReport {
 // whose street file or index is present in dir/zone, its street file, index
 // and civic-numbers file. Damaged files are reported, never read outside
 // their bounds. Record numbers in the messages are 1-based, like Num.
-CheckReport checkFolder(const std::filesystem::path &dir);
+CheckReport checkFolder(const std::filesystem::path& dir);
 
 // The violations alone: empty when the folder is sound.
-inline std::vector<std::string> check(const std::filesystem::path &dir) {
+inline std::vector<std::string> check(const std::filesystem::path& dir) {
     return checkFolder(dir).violations;
 }
 

@@ -35,7 +35,7 @@ private:
         ++pos_;
         return true;
     }
-    void fail(int line, const char *message) { table_.error = CsvSyntaxError{line, message}; }
+    void fail(int line, const char* message) { table_.error = CsvSyntaxError{line, message}; }
 
     std::string field() {
         std::string value;

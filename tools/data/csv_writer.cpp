@@ -6,7 +6,7 @@
 namespace lumetra::data {
 namespace {
 
-std::string csvField(const std::string &field) {
+std::string csvField(const std::string& field) {
     if (field.find_first_of(",\"\r\n") == std::string::npos)
         return field;
     std::string quoted = "\"";
@@ -20,7 +20,7 @@ std::string csvField(const std::string &field) {
 
 } // namespace
 
-std::string csvLine(const std::vector<std::string> &fields) {
+std::string csvLine(const std::vector<std::string>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
@@ -30,11 +30,11 @@ std::string csvLine(const std::vector<std::string> &fields) {
     return line;
 }
 
-void writeCsv(const std::filesystem::path &file, const std::vector<std::string> &header,
-              const std::vector<std::vector<std::string>> &rows) {
+void writeCsv(const std::filesystem::path& file, const std::vector<std::string>& header,
+              const std::vector<std::vector<std::string>>& rows) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << csvLine(header) << '\n';
-    for (const auto &row : rows)
+    for (const auto& row : rows)
         out << csvLine(row) << '\n';
     out.flush();
     if (!out)

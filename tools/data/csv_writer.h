@@ -8,11 +8,11 @@ namespace lumetra::data {
 
 // One CSV record without its line end: fields holding a comma, a quote or a
 // line break are quoted, their quotes doubled.
-std::string csvLine(const std::vector<std::string> &fields);
+std::string csvLine(const std::vector<std::string>& fields);
 
 // Writes a UTF-8 CSV file: the header, then the rows, each ending in LF.
 // Throws std::runtime_error when the file cannot be written.
-void writeCsv(const std::filesystem::path &file, const std::vector<std::string> &header,
-              const std::vector<std::vector<std::string>> &rows);
+void writeCsv(const std::filesystem::path& file, const std::vector<std::string>& header,
+              const std::vector<std::vector<std::string>>& rows);
 
 } // namespace lumetra::data

@@ -3,13 +3,13 @@
 namespace lumetra::data {
 
 // The file names of the locality side, in the program's folder.
-inline constexpr const char *LocalitaLoc = "localita.loc";
-inline constexpr const char *LocalitaLox = "localita.lox";
-inline constexpr const char *LocacapCod = "locacap.cod";
-inline constexpr const char *LocacapCox = "locacap.cox";
-inline constexpr const char *LocapvCod = "locapv.cod";
-inline constexpr const char *LocapvCox = "locapv.cox";
-inline constexpr const char *CapPv = "cap.pv";
+inline constexpr const char* LocalitaLoc = "localita.loc";
+inline constexpr const char* LocalitaLox = "localita.lox";
+inline constexpr const char* LocacapCod = "locacap.cod";
+inline constexpr const char* LocacapCox = "locacap.cox";
+inline constexpr const char* LocapvCod = "locapv.cod";
+inline constexpr const char* LocapvCox = "locapv.cox";
+inline constexpr const char* CapPv = "cap.pv";
 
 // Record numbers are signed 16-bit values.
 inline constexpr int MaxRecords = 32767;

@@ -39,16 +39,16 @@ struct CityFiles {
 
 // One index entry per run of entries whose search field has the same first
 // keyLen characters, with the run's 1-based start.
-std::vector<TChiaveRec> prefixIndex(const std::vector<std::string> &fields, std::size_t keyLen);
+std::vector<TChiaveRec> prefixIndex(const std::vector<std::string>& fields, std::size_t keyLen);
 
 // Sorts the localities byte-wise on Loc (equal names keep their source order)
 // and derives the two other orderings and the three indexes. Localities
 // without a province code are in no run of the province ordering.
-LocalityFiles layOutLocalities(const std::vector<Locality> &localities,
+LocalityFiles layOutLocalities(const std::vector<Locality>& localities,
                                std::vector<TProvinciaRec> provinces);
 
 // Sorts the streets byte-wise on Via (equal names keep their source order)
 // and stores each distinct civic text once, numbered from 1 in street order.
-CityFiles layOutCity(const City &city);
+CityFiles layOutCity(const City& city);
 
 } // namespace lumetra::data

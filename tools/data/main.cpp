@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr const char *Usage = "usage: lumetra-data build SOURCE OUTPUT\n"
+constexpr const char* Usage = "usage: lumetra-data build SOURCE OUTPUT\n"
                               "       lumetra-data check DIR\n";
 
-int runBuild(const char *source, const char *output) {
+int runBuild(const char* source, const char* output) {
     auto result = lumetra::data::build(source, output);
-    for (const auto &error : result.errors)
+    for (const auto& error : result.errors)
         std::cerr << error << '\n';
     if (!result.ok) {
         std::cerr << "lumetra-data: build failed, " << output << " left unchanged\n";
@@ -23,9 +23,9 @@ int runBuild(const char *source, const char *output) {
     return 0;
 }
 
-int runCheck(const char *dir) {
+int runCheck(const char* dir) {
     auto report = lumetra::data::checkFolder(dir);
-    for (const auto &violation : report.violations)
+    for (const auto& violation : report.violations)
         std::cerr << violation << '\n';
     if (!report.violations.empty()) {
         std::cerr << report.summary << ": " << report.violations.size() << " violations\n";
@@ -37,7 +37,7 @@ int runCheck(const char *dir) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::string_view command = argc > 1 ? argv[1] : "";
     if (command == "build" && argc == 4)
         return runBuild(argv[2], argv[3]);

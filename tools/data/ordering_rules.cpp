@@ -8,13 +8,13 @@
 namespace lumetra::data {
 namespace {
 
-std::string inQuotes(const std::string &text) {
+std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
 // The entry that ends the run of an index entry (1-based), or nothing when
 // its Num cannot start a run.
-std::optional<int> runEnd(const std::vector<TChiaveRec> &index, std::size_t i, int count) {
+std::optional<int> runEnd(const std::vector<TChiaveRec>& index, std::size_t i, int count) {
     int num = index[i].Num;
     if (num < 1 || num > count)
         return std::nullopt;
@@ -28,15 +28,15 @@ std::optional<int> runEnd(const std::vector<TChiaveRec> &index, std::size_t i, i
 
 } // namespace
 
-void checkSize(Violations &violations, const Ordering &ordering, int above, const char *what) {
+void checkSize(Violations& violations, const Ordering& ordering, int above, const char* what) {
     if (ordering.fields.size() <= static_cast<std::size_t>(above))
         violations.add(ordering.file, std::to_string(ordering.fields.size()) + " " + what +
                                           ", more than " + std::to_string(above) + " needed");
 }
 
-void checkUpperCase(Violations &violations, const Ordering &ordering, const char *field) {
+void checkUpperCase(Violations& violations, const Ordering& ordering, const char* field) {
     for (std::size_t i = 0; i < ordering.fields.size(); ++i) {
-        const auto &value = ordering.fields[i];
+        const auto& value = ordering.fields[i];
         if (value && hasLowerCase(*value))
             violations.add(ordering.file, static_cast<int>(i + 1),
                            std::string(field) + " " + inQuotes(*value) +
@@ -44,10 +44,10 @@ void checkUpperCase(Violations &violations, const Ordering &ordering, const char
     }
 }
 
-void checkTogether(Violations &violations, const Ordering &ordering, bool wholeField) {
-    const auto &fields = ordering.fields;
+void checkTogether(Violations& violations, const Ordering& ordering, bool wholeField) {
+    const auto& fields = ordering.fields;
     std::size_t longest = 0;
-    for (const auto &value : fields)
+    for (const auto& value : fields)
         longest = std::max(longest, value ? value->size() : 0);
     std::vector<bool> reported(fields.size());
     std::size_t firstLength = wholeField ? longest : 1;
@@ -71,8 +71,8 @@ void checkTogether(Violations &violations, const Ordering &ordering, bool wholeF
     }
 }
 
-void checkIndex(Violations &violations, const std::string &indexFile,
-                const std::vector<TChiaveRec> &index, const Ordering &ordering,
+void checkIndex(Violations& violations, const std::string& indexFile,
+                const std::vector<TChiaveRec>& index, const Ordering& ordering,
                 std::size_t keyLen) {
     const int count = static_cast<int>(ordering.fields.size());
     if (index.empty()) {
@@ -82,7 +82,7 @@ void checkIndex(Violations &violations, const std::string &indexFile,
         return;
     }
     for (std::size_t i = 0; i < index.size(); ++i) {
-        const auto &entry = index[i];
+        const auto& entry = index[i];
         const int record = static_cast<int>(i + 1);
         if (hasLowerCase(entry.Chiave))
             violations.add(indexFile, record,
@@ -105,7 +105,7 @@ void checkIndex(Violations &violations, const std::string &indexFile,
                                std::to_string(i));
         auto end = runEnd(index, i, count);
         for (int j = entry.Num; end && j <= *end; ++j) {
-            const auto &field = ordering.fields[static_cast<std::size_t>(j - 1)];
+            const auto& field = ordering.fields[static_cast<std::size_t>(j - 1)];
             if (field && field->substr(0, keyLen) != entry.Chiave) {
                 violations.add(indexFile, record,
                                "key " + inQuotes(entry.Chiave) + " does not match " +

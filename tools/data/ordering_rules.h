@@ -17,21 +17,21 @@ struct Ordering {
 };
 
 // Reports an ordering of `above` entries or fewer.
-void checkSize(Violations &violations, const Ordering &ordering, int above, const char *what);
+void checkSize(Violations& violations, const Ordering& ordering, int above, const char* what);
 
 // Reports search fields holding lower-case letters.
-void checkUpperCase(Violations &violations, const Ordering &ordering, const char *field);
+void checkUpperCase(Violations& violations, const Ordering& ordering, const char* field);
 
 // Reports each entry that breaks up the entries sharing a prefix: for every
 // length up to the longest field, the entries whose fields begin with the
 // same text must lie together. With wholeField, only entries with equal
 // fields must (a grouping rather than an order).
-void checkTogether(Violations &violations, const Ordering &ordering, bool wholeField);
+void checkTogether(Violations& violations, const Ordering& ordering, bool wholeField);
 
 // Checks a prefix index against its ordering: Num strictly increasing from 1
 // and within the ordering, one entry per run, keys in capitals, and each key
 // equal to the first keyLen characters of every entry of its run.
-void checkIndex(Violations &violations, const std::string &indexFile,
-                const std::vector<TChiaveRec> &index, const Ordering &ordering, std::size_t keyLen);
+void checkIndex(Violations& violations, const std::string& indexFile,
+                const std::vector<TChiaveRec>& index, const Ordering& ordering, std::size_t keyLen);
 
 } // namespace lumetra::data

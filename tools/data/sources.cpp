@@ -20,7 +20,7 @@ namespace {
 enum class Rule { Text, Search, PostalCode, ProvinceCode, PostalCodeList };
 
 struct Column {
-    const char *name;
+    const char* name;
     int capacity; // in Windows-1252 bytes; 0 when the column is not stored as one field
     Rule rule;
 };
@@ -82,19 +82,19 @@ std::vector<std::string> splitCodes(std::string_view list) {
 // Collects the problems of one source file.
 class SourceFile {
 public:
-    SourceFile(std::string label, std::vector<std::string> &errors)
+    SourceFile(std::string label, std::vector<std::string>& errors)
         : label_(std::move(label)), errors_(errors) {}
 
-    const std::string &label() const { return label_; }
+    const std::string& label() const { return label_; }
 
-    void error(int line, std::string_view field, const std::string &what) {
+    void error(int line, std::string_view field, const std::string& what) {
         errors_.push_back(label_ + ":" + std::to_string(line) + ": " + std::string(field) + ": " +
                           what);
     }
 
     // The rows of the file, or nothing when it cannot be read, its syntax is
     // broken or its header is wrong.
-    std::optional<SourceTable> read(const std::filesystem::path &path,
+    std::optional<SourceTable> read(const std::filesystem::path& path,
                                     std::span<const Column> columns) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
@@ -109,11 +109,11 @@ public:
             return std::nullopt;
         }
         std::vector<std::string> header;
-        for (const auto &column : columns)
+        for (const auto& column : columns)
             header.emplace_back(column.name);
         if (csv.rows.empty() || csv.rows.front().fields != header) {
             std::string expected;
-            for (const auto &name : header)
+            for (const auto& name : header)
                 expected += (expected.empty() ? "" : ",") + name;
             error(1, "header", "expected " + inQuotes(expected));
             return std::nullopt;
@@ -127,7 +127,7 @@ public:
     // Reports when a count of entries is not above `above` or exceeds the
     // record-number limit; `line` is where the offending entry lies.
     void checkCount(std::size_t count, std::size_t above, int line, std::string_view field,
-                    const std::string &what) {
+                    const std::string& what) {
         if (count <= above)
             error(line, field,
                   std::to_string(count) + " " + what + ", more than " + std::to_string(above) +
@@ -139,7 +139,7 @@ public:
     }
 
 private:
-    SourceRow convertRow(const CsvRow &row, std::span<const Column> columns) {
+    SourceRow convertRow(const CsvRow& row, std::span<const Column> columns) {
         SourceRow converted{row.line, std::vector<std::string>(columns.size())};
         if (row.fields.size() != columns.size()) {
             error(row.line, "columns",
@@ -152,13 +152,13 @@ private:
         return converted;
     }
 
-    std::string convertField(int line, std::string_view utf8, const Column &column) {
+    std::string convertField(int line, std::string_view utf8, const Column& column) {
         auto encoded = utf8ToCp1252(utf8);
         if (!encoded) {
             error(line, column.name, unencodable(utf8));
             return {};
         }
-        const std::string &text = *encoded;
+        const std::string& text = *encoded;
         if (column.capacity > 0 && text.size() > static_cast<std::size_t>(column.capacity))
             error(line, column.name,
                   std::to_string(text.size()) + " characters, at most " +
@@ -189,11 +189,11 @@ private:
         return text;
     }
 
-    void checkCodeList(int line, const char *field, std::string_view list) {
+    void checkCodeList(int line, const char* field, std::string_view list) {
         if (list.empty())
             return;
         std::set<std::string> seen;
-        for (const auto &code : splitCodes(list)) {
+        for (const auto& code : splitCodes(list)) {
             if (!isPostalCode(code))
                 error(line, field,
                       inQuotes(code) + " is not a postal code of five digits (codes are separated "
@@ -219,19 +219,19 @@ private:
     }
 
     std::string label_;
-    std::vector<std::string> &errors_;
+    std::vector<std::string>& errors_;
 };
 
-void readLocalities(const std::filesystem::path &source, Sources &sources,
-                    std::vector<std::string> &errors) {
+void readLocalities(const std::filesystem::path& source, Sources& sources,
+                    std::vector<std::string>& errors) {
     SourceFile file("localita.csv", errors);
     auto table = file.read(source / "localita.csv", LocalitaColumns);
     if (!table)
         return;
     std::size_t capEntries = 0;
     std::size_t pvEntries = 0;
-    for (auto &row : table->rows) {
-        auto &f = row.fields;
+    for (auto& row : table->rows) {
+        auto& f = row.fields;
         Locality locality{{f[0], f[1], f[2], f[3], f[4], f[5]}, {}};
         if (!f[6].empty())
             locality.caps = splitCodes(f[6]);
@@ -249,26 +249,26 @@ void readLocalities(const std::filesystem::path &source, Sources &sources,
                     "localities with a province code");
 }
 
-void readProvinces(const std::filesystem::path &source, Sources &sources,
-                   std::vector<std::string> &errors) {
+void readProvinces(const std::filesystem::path& source, Sources& sources,
+                   std::vector<std::string>& errors) {
     SourceFile file("province.csv", errors);
     auto table = file.read(source / "province.csv", ProvinceColumns);
     if (!table)
         return;
-    for (auto &row : table->rows)
+    for (auto& row : table->rows)
         sources.provinces.push_back({row.fields[0], row.fields[1]});
     file.checkCount(table->rows.size(), 0, table->lineOf(MaxRecords), "rows", "provinces");
 }
 
-void readCity(const std::filesystem::path &csv, const std::string &base, Sources &sources,
-              std::vector<std::string> &errors) {
+void readCity(const std::filesystem::path& csv, const std::string& base, Sources& sources,
+              std::vector<std::string>& errors) {
     SourceFile file("zone/" + base + ".csv", errors);
     auto table = file.read(csv, StreetColumns);
     if (!table)
         return;
     City city{base, {}};
-    for (auto &row : table->rows) {
-        auto &f = row.fields;
+    for (auto& row : table->rows) {
+        auto& f = row.fields;
         city.streets.push_back({{f[0], f[1], f[2], f[3], f[4], 0}, f[5]});
     }
     file.checkCount(table->rows.size(), StreetVisibleRows, table->lineOf(MaxRecords), "rows",
@@ -276,19 +276,19 @@ void readCity(const std::filesystem::path &csv, const std::string &base, Sources
     sources.cities.push_back(std::move(city));
 }
 
-void readCities(const std::filesystem::path &source, Sources &sources,
-                std::vector<std::string> &errors) {
+void readCities(const std::filesystem::path& source, Sources& sources,
+                std::vector<std::string>& errors) {
     const auto zone = source / "zone";
-    for (const auto &city : ZoneCities) {
+    for (const auto& city : ZoneCities) {
         auto csv = zone / (std::string(city.base) + ".csv");
         if (std::filesystem::exists(csv))
             readCity(csv, city.base, sources, errors);
     }
     std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(zone, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(zone, ec)) {
         auto stem = entry.path().stem().string();
         bool known = std::any_of(ZoneCities.begin(), ZoneCities.end(),
-                                 [&](const ZoneCity &city) { return stem == city.base; });
+                                 [&](const ZoneCity& city) { return stem == city.base; });
         if (entry.path().extension() == ".csv" && !known)
             errors.push_back("zone/" + entry.path().filename().string() +
                              ": not named after a city of the street directories");
@@ -297,7 +297,7 @@ void readCities(const std::filesystem::path &source, Sources &sources,
 
 } // namespace
 
-Sources readSources(const std::filesystem::path &source, std::vector<std::string> &errors) {
+Sources readSources(const std::filesystem::path& source, std::vector<std::string>& errors) {
     Sources sources;
     readLocalities(source, sources, errors);
     readProvinces(source, sources, errors);

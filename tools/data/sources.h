@@ -35,6 +35,6 @@ struct Sources {
 // folder and checks every field and the row counts. Each problem is appended
 // to errors as "<file>:<line>: <field>: <what>"; the result is only usable
 // when none was added.
-Sources readSources(const std::filesystem::path &source, std::vector<std::string> &errors);
+Sources readSources(const std::filesystem::path& source, std::vector<std::string>& errors);
 
 } // namespace lumetra::data
