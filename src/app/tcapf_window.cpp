@@ -228,7 +228,7 @@ void TCapF::connectHandlers() {
 
 void TCapF::FormCreate() {
     if (!QDir::setCurrent(s_.ExeDir))
-        throw IoError(s_.ExeDir.toStdString(), "cannot make it the working directory");
+        throw IoError(s_.ExeDir.toStdString(), "impossibile usarla come cartella di lavoro");
     s_.IndexKeys.clear();
     s_.IndexStarts.clear();
     s_.RowRec.clear();
@@ -258,13 +258,13 @@ void TCapF::FormCreate() {
         return;
     }
     if (!s_.files.loc.open("localita.loc", TLocalitaRec::Size))
-        throw IoError("localita.loc", "cannot be opened");
+        throw IoError("localita.loc", "impossibile aprire il file");
 
     if (QFileInfo::exists("cap.pv")) {
         s_.HasProvinces = true;
         RecordFile pv;
         if (!pv.open("cap.pv", TProvinciaRec::Size))
-            throw IoError("cap.pv", "cannot be opened");
+            throw IoError("cap.pv", "impossibile aprire il file");
         while (!pv.eof()) {
             auto rec = TProvinciaRec::decode(pv.read());
             s_.ProvinceCodes << fromDisk(rec.Pv);

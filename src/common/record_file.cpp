@@ -49,18 +49,18 @@ bool RecordFile::open(const std::string& path, int recordSize) {
     auto size = static_cast<std::size_t>(st.st_size);
     if (size > 0 && size < static_cast<std::size_t>(recordSize)) {
         ::close(fd);
-        throw IoError(path, "file shorter than one record");
+        throw IoError(path, "file più corto di un record");
     }
     std::size_t count = size / static_cast<std::size_t>(recordSize);
     if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         ::close(fd);
-        throw IoError(path, "file too large");
+        throw IoError(path, "file troppo grande");
     }
     if (count > 0) {
         void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (map == MAP_FAILED) {
             ::close(fd);
-            throw IoError(path, "cannot map the file");
+            throw IoError(path, "impossibile leggere il file");
         }
         data_ = static_cast<const std::uint8_t*>(map);
         mappedSize_ = size;
@@ -86,21 +86,21 @@ void RecordFile::close() {
 void RecordFile::requireOpen(const char* operation) const {
     if (fd_ < 0)
         throw IoError(path_.empty() ? std::string("(nessun file)") : path_,
-                      std::string(operation) + " on a file that is not open");
+                      std::string(operation) + ": file non aperto");
 }
 
 void RecordFile::seek(int record) {
-    requireOpen("seek");
+    requireOpen("posizionamento");
     if (record < 0 || record > count_)
-        throw IoError(path_, "seek to record " + std::to_string(record) + " outside the file (" +
-                                 std::to_string(count_) + " records)");
+        throw IoError(path_, "posizione " + std::to_string(record) + " fuori dal file (" +
+                                 std::to_string(count_) + " record)");
     pos_ = record;
 }
 
 std::span<const std::uint8_t> RecordFile::read() {
-    requireOpen("read");
+    requireOpen("lettura");
     if (pos_ >= count_)
-        throw IoError(path_, "read past the end at record " + std::to_string(pos_));
+        throw IoError(path_, "lettura oltre la fine del file, al record " + std::to_string(pos_));
     auto offset = static_cast<std::size_t>(pos_) * static_cast<std::size_t>(recordSize_);
     ++pos_;
     return {data_ + offset, static_cast<std::size_t>(recordSize_)};

@@ -20,9 +20,9 @@ TLocalitaRec LocalityFiles::readNext() {
 TLocalitaRec LocalityFiles::readLocality(int num) {
     if (num < 1 || num > loc.recordCount())
         throw IoError(ordering(active).path(),
-                      "record " + std::to_string(ordering(active).position() - 1) + " leads to " +
-                          std::to_string(num) + ", outside " + loc.path() + " (" +
-                          std::to_string(loc.recordCount()) + " records)");
+                      "il record " + std::to_string(ordering(active).position() - 1) +
+                          " rimanda al record " + std::to_string(num) + ", fuori da " +
+                          loc.path() + " (" + std::to_string(loc.recordCount()) + " record)");
     loc.seek(num - 1);
     return TLocalitaRec::decode(loc.read());
 }

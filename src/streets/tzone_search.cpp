@@ -29,7 +29,7 @@ const char* const kCaption = "Ricerca Vie e/o Piazze";
 
 void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
     if (!file.open(path, recordSize))
-        throw IoError(path, "cannot be opened");
+        throw IoError(path, "impossibile aprire il file");
 }
 
 } // namespace

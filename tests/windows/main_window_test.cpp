@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace lumetra::test {
@@ -283,6 +285,24 @@ TEST_F(MainWindow, WithoutLocalityIndexNothingIsSearched) {
     // The other modes still work.
     auto cap = drive(dir.path(), "menu perCAP1\ntype 7\nstate").state();
     EXPECT_EQ(firstCell(cap), "BARI");
+}
+
+TEST_F(MainWindow, ADamagedEntryIsAnErrorAndKeepsTheRowsBeforeIt) {
+    // Entry 3 of locacap.cod leads to record 32767 of a 15-record locality file.
+    {
+        std::fstream cod(dir / "locacap.cod", std::ios::in | std::ios::out | std::ios::binary);
+        cod.seekp(3 * 8 + 6);
+        cod.put(char(0xFF)).put(char(0x7F));
+    }
+    auto run = drive(dir.path(), "menu perCAP1\nstate\nmenu perLocalit1\ntype zug\nstate");
+    ASSERT_EQ(run.messages().size(), 1u);
+    EXPECT_EQ(run.messages()[0], "Lumetra|stop|Errore di I/O su locacap.cod: il record 3 rimanda "
+                                 "al record 32767, fuori da localita.loc (15 record)");
+    auto s = run.states()[0];
+    EXPECT_EQ(column0(s), (QStringList{"ROMA", "ROMA", "CAGLIARI"}));
+    EXPECT_EQ(s["RowNote"].toArray().size(), 3);
+    // The program goes on: another mode works.
+    EXPECT_EQ(firstCell(run.state()), "ZUGLIO");
 }
 
 TEST_F(MainWindow, HintLineFollowsThePointer) {
