@@ -326,6 +326,18 @@ TEST_F(MainWindow, F1OpensTheHelpContentsWhereverTheFocusIs) {
     EXPECT_EQ(helps, 3);
 }
 
+TEST_F(MainWindow, AfterTheInfoBoxTheGridShowsItsRowAgain) {
+    auto run = drive(dir.path(), "key Return\nkey Down\nkey Down\nmenu InformazionesuLumetra1\n"
+                                 "state\nclose\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["active"].toString(), "AboutBox");
+    EXPECT_EQ(states[1]["active"].toString(), "CapF");
+    EXPECT_EQ(states[1]["SavedRow"].toInt(), 2);
+    EXPECT_TRUE(states[1]["StringGrid1"].toObject()["focus"].toBool());
+    EXPECT_EQ(states[1]["StringGrid1"].toObject()["selection"].toArray(), (QJsonArray{0, 2, 2, 2}));
+}
+
 TEST_F(MainWindow, EsciEndsTheProgram) {
     auto run = drive(dir.path(), "menu Esci1\nstate");
     EXPECT_TRUE(run.states().empty());

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QKeySequence>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <unistd.h>
@@ -113,8 +114,19 @@ void Driver::readInput() {
 // Runs the next action. The one after it is scheduled first, so that it runs
 // inside any modal window this action opens.
 void Driver::runNext() {
+    // A modal window that was closed leaves its event loop only when control
+    // returns to it: let it, so that what follows its closing runs first.
+    int modal = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal())
+            ++modal;
+    if (QThread::currentThread()->loopLevel() > 1 + modal) {
+        QTimer::singleShot(0, this, &Driver::runNext);
+        return;
+    }
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    activateTopWindow();
     if (actions_.empty()) {
         running_ = false;
         if (inputClosed_)
@@ -129,6 +141,22 @@ void Driver::runNext() {
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
+}
+
+// What a window manager does when a window closes: the window left on top
+// becomes the active one. The offscreen platform has no window manager.
+void Driver::activateTopWindow() {
+    if (!appActive_ || QApplication::activeWindow())
+        return;
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top && main_ && main_->isVisible())
+        top = main_;
+    if (!top)
+        return;
+    top->activateWindow();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // At the end of the script: close the modal windows one by one, then end.
@@ -214,8 +242,10 @@ void Driver::run(const QString& line) {
     } else if (verb == "close") {
         topWindow()->close();
     } else if (verb == "app" && rest.trimmed() == "deactivate") {
+        appActive_ = false;
         Application::instance()->deactivate();
     } else if (verb == "app" && rest.trimmed() == "activate") {
+        appActive_ = true;
         Application::instance()->activate();
     } else {
         fail("unknown action");

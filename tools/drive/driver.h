@@ -33,6 +33,7 @@ private:
     void readInput();
     void runNext();
     void finish();
+    void activateTopWindow();
     void run(const QString& line);
     void print(const QJsonObject& object);
     QWidget* topWindow() const;
@@ -47,6 +48,7 @@ private:
     bool inputClosed_ = false;
     bool running_ = false;
     bool scriptEnded_ = false;
+    bool appActive_ = true; // false between "app deactivate" and "app activate"
 };
 
 } // namespace lumetra
