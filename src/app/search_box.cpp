@@ -2,6 +2,7 @@
 
 #include "disk_text.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
 
@@ -32,6 +33,12 @@ void SearchBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void SearchBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (!autoSelect && hasSelectedText())
+        end(false);
 }
 
 } // namespace lumetra

@@ -16,9 +16,12 @@ public:
     explicit SearchBox(QWidget* parent = nullptr);
 
     std::function<void(int key)> onKeyDown;
+    // Whether entering the box by Tab selects its text.
+    bool autoSelect = true;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 } // namespace lumetra

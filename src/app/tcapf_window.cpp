@@ -114,6 +114,7 @@ void TCapF::buildLayout() {
     Label2->setGeometry(scaled(16), scaled(100), scaled(49), scaled(16));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* cerca = new SearchBox(Panel2);
+    cerca->autoSelect = false;
     Cerca = cerca;
     Cerca->setObjectName("Cerca");
     Cerca->setGeometry(scaled(77), scaled(98), scaled(260), scaled(21));

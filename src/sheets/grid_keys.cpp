@@ -20,7 +20,7 @@ void GridKeys::keyDown(int key) const {
         break;
     case Qt::Key_Up:
         position = grid->row() - 1;
-        if (grid->row() <= 1)
+        if (grid->row() == 0)
             scroll(0, position);
         break;
     case Qt::Key_PageDown:
