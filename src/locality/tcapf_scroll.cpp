@@ -42,7 +42,7 @@ void TCapF::ScrollBar1Scroll(int scrollCode, int& scrollPos) {
         scrollPos = s_.TopRecord;
         ShowNote(grid_->currentNote());
         return;
-    case 0: // line up
+    case 0:   // line up
     case 2: { // page up
         if (row != 0) {
             moveTo(scrollCode == 0 ? row - 1 : 0);

@@ -42,7 +42,9 @@ void ResultGrid::drawCell(bool reselectWhileFocused) {
         rowSelection(grid_->row());
 }
 
-void ResultGrid::enter() { rowSelection(savedRow_); }
+void ResultGrid::enter() {
+    rowSelection(savedRow_);
+}
 
 void ResultGrid::exit() {
     savedRow_ = grid_->row();

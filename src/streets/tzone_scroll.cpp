@@ -57,7 +57,7 @@ void TZone::ScrollBar2Scroll(int scrollCode, int& scrollPos) {
         scrollPos = s_.StreetTopRecord;
         ShowNote(grid_->currentNote());
         return;
-    case 0: // line up
+    case 0:   // line up
     case 2: { // page up
         if (row > 0) {
             moveTo(scrollCode == 0 ? row - 1 : 0);

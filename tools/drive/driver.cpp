@@ -31,12 +31,12 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"Down", Qt::Key_Down},         {"Up", Qt::Key_Up},         {"PageDown", Qt::Key_PageDown},
-    {"PageUp", Qt::Key_PageUp},     {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
-    {"Left", Qt::Key_Left},         {"Right", Qt::Key_Right},   {"Return", Qt::Key_Return},
-    {"Enter", Qt::Key_Enter},       {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab},
-    {"Backtab", Qt::Key_Backtab},   {"F1", Qt::Key_F1},         {"Backspace", Qt::Key_Backspace},
-    {"Delete", Qt::Key_Delete},     {"Space", Qt::Key_Space},
+    {"Down", Qt::Key_Down},       {"Up", Qt::Key_Up},         {"PageDown", Qt::Key_PageDown},
+    {"PageUp", Qt::Key_PageUp},   {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+    {"Left", Qt::Key_Left},       {"Right", Qt::Key_Right},   {"Return", Qt::Key_Return},
+    {"Enter", Qt::Key_Enter},     {"Escape", Qt::Key_Escape}, {"Tab", Qt::Key_Tab},
+    {"Backtab", Qt::Key_Backtab}, {"F1", Qt::Key_F1},         {"Backspace", Qt::Key_Backspace},
+    {"Delete", Qt::Key_Delete},   {"Space", Qt::Key_Space},
 };
 
 // "Down+Shift" → the key and its modifiers; Qt::Key_unknown when unknown.
@@ -69,8 +69,8 @@ Driver::Driver(CapcState& state, ZonecState& zoneState)
     input_.setEnabled(false);
     setMessageHandler([this](const QString& caption, const QString& text, MessageIcon icon) {
         print({{"message", QJsonObject{{"caption", caption},
-                                        {"icon", icon == MessageIcon::Stop ? "stop" : "information"},
-                                        {"text", text}}}});
+                                       {"icon", icon == MessageIcon::Stop ? "stop" : "information"},
+                                       {"text", text}}}});
     });
     setHelpHandler([this](const QString& path) { print({{"help", path}}); });
 }
@@ -223,10 +223,13 @@ void Driver::run(const QString& line) {
         int row = args[1].toInt();
         int h = grid->defaultRowHeight() + 1;
         QPoint at(4, row * h + h / 2);
-        if (verb == "click")
-            QTest::mouseClick(grid, Qt::LeftButton, {}, at);
-        else
+        // A double click is a click, then a second press that the window
+        // system reports as the double click, then its release.
+        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+        if (verb == "dblclick") {
             QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+        }
     } else if (verb == "city" && args.size() == 1) {
         auto* combo = find<QComboBox>("ComboBox1");
         if (!combo)

@@ -1,10 +1,10 @@
 #include "state_json.h"
 
 #include "app/tcapf.h"
-#include "streets/tzone.h"
-#include "streets/zonec_state.h"
 #include "application.h"
 #include "scroll_bar.h"
+#include "streets/tzone.h"
+#include "streets/zonec_state.h"
 #include "string_grid.h"
 
 #include <QApplication>
@@ -16,7 +16,9 @@
 namespace lumetra {
 namespace {
 
-QJsonArray toJson(const QStringList& list) { return QJsonArray::fromStringList(list); }
+QJsonArray toJson(const QStringList& list) {
+    return QJsonArray::fromStringList(list);
+}
 
 QJsonObject gridJson(const StringGrid* grid) {
     QJsonArray cells;

@@ -1,0 +1,116 @@
+// The street row reader and the prefix-index lookup that both windows use.
+#include "io_error.h"
+#include "prefix_index.h"
+#include "records.h"
+#include "street_row.h"
+#include "zone_cities.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace lumetra {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class Rec> void writeRecords(const fs::path& file, const std::vector<Rec>& records) {
+    std::ofstream out(file, std::ios::binary);
+    for (const Rec& rec : records) {
+        std::vector<std::uint8_t> bytes(Rec::Size);
+        rec.encode(bytes);
+        out.write(reinterpret_cast<const char*>(bytes.data()), Rec::Size);
+    }
+}
+
+class StreetRowTest : public ::testing::Test {
+protected:
+    StreetRowTest() {
+        dir = fs::temp_directory_path() / ("lumetra-street-row-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::string longVia(40, 'V');
+        writeRecords<TViaRec>(dir / "s.loc", {{longVia, "VIA", "RM", "00185", "ROMA 1", 0},
+                                              {"VIA B", "VIA", "RM", "00186", "ROMA 2", -1},
+                                              {"VIA C", "PIAZZA", "RM", "00187", "ROMA 3", 1},
+                                              {"VIA D", "VIA", "RM", "00188", "ROMA 4", 3},
+                                              {"VIA E", "VIA", "RM", "00189", "ROMA 5", 4}});
+        writeRecords<TCivicoRec>(dir / "s.civ", {{"DA 1 A 9"}, {"PARI"}, {std::string(70, 'C')}});
+        EXPECT_TRUE(streets.open((dir / "s.loc").string(), TViaRec::Size));
+        EXPECT_TRUE(civici.open((dir / "s.civ").string(), TCivicoRec::Size));
+    }
+    ~StreetRowTest() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    RecordFile streets, civici;
+};
+
+TEST_F(StreetRowTest, ReadsTheCivicTextThatCivNames) {
+    struct Expected {
+        std::string via, denom, cap, civ;
+    };
+    std::vector<Expected> expected{{std::string(40, 'V'), "VIA", "00185", ""},
+                                   {"VIA B", "VIA", "00186", ""},
+                                   {"VIA C", "PIAZZA", "00187", "DA 1 A 9"},
+                                   {"VIA D", "VIA", "00188", std::string(70, 'C')}};
+    for (const auto& e : expected) {
+        StreetRow row = ReadStreetRow(streets, civici, true);
+        EXPECT_EQ(row.Via, e.via);
+        EXPECT_EQ(row.Denom, e.denom);
+        EXPECT_EQ(row.Pv, "RM");
+        EXPECT_EQ(row.Cap, e.cap);
+        EXPECT_EQ(row.Civ, e.civ) << e.via;
+    }
+    EXPECT_EQ(streets.position(), 4);
+    // Civ 4 of a three-record civic file.
+    EXPECT_THROW(ReadStreetRow(streets, civici, true), IoError);
+}
+
+TEST_F(StreetRowTest, WithoutCivicFileTheCivicTextIsEmptyAndTheFileUntouched) {
+    civici.seek(2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ReadStreetRow(streets, civici, false).Civ, "");
+    EXPECT_EQ(civici.position(), 2);
+    EXPECT_TRUE(streets.eof());
+}
+
+TEST(FindRun, TakesTheFirstKeyThatTheSearchKeyBegins) {
+    std::vector<std::string> keys{"ABA", "ABB", "BA", "BAR", "ZUG"};
+    std::vector<int> starts{1, 3, 7, 8, 12};
+    struct Case {
+        const char* key;
+        int first, last; // 0, 0: no run
+    };
+    for (Case c : {Case{"A", 1, 2}, Case{"ABB", 3, 6}, Case{"B", 7, 7}, Case{"BAR", 8, 11},
+                   Case{"Z", 12, 15}, Case{"ZUGX", 0, 0}, Case{"C", 0, 0}, Case{"", 0, 0},
+                   Case{"a", 0, 0}}) {
+        auto run = findRun(keys, starts, c.key, 15);
+        if (c.first == 0) {
+            EXPECT_FALSE(run) << c.key;
+        } else {
+            ASSERT_TRUE(run) << c.key;
+            EXPECT_EQ(run->first, c.first) << c.key;
+            EXPECT_EQ(run->last, c.last) << c.key;
+        }
+    }
+}
+
+TEST(ZoneCities, NameTheirFilesInTheZoneFolder) {
+    EXPECT_EQ(ZoneCities.size(), 28u);
+    EXPECT_STREQ(ZoneCities[19].name, "Reggio Calabria");
+    EXPECT_STREQ(ZoneCities[20].cap, "00100");
+    EXPECT_STREQ(ZoneCities[25].base, "mestre");
+    EXPECT_STREQ(ZoneCities[25].cap, "30170");
+    auto paths = streetPaths("/opt/lumetra", ZoneCities[19].base);
+    EXPECT_EQ(paths.streets, "/opt/lumetra/zone/regcal.loc");
+    EXPECT_EQ(paths.index, "/opt/lumetra/zone/regcal.lox");
+    EXPECT_EQ(paths.civici, "/opt/lumetra/zone/regcal.civ");
+    EXPECT_EQ(zoneFolder("/opt/lumetra"), "/opt/lumetra/zone");
+}
+
+} // namespace
+} // namespace lumetra
