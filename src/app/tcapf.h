@@ -102,7 +102,7 @@ private:
     void buildMenus();
     void connectHandlers();
     void requestTerminate();
-    int scaled(int value) const;
+    void clearLists();
     void switchMode(ModeId mode);
     void resetRowNotes();
     void fillWithThumb(int s);

@@ -2,6 +2,7 @@
 #include "app/tcapf.h"
 
 #include "app/disk_text.h"
+#include "app/form_builder.h"
 #include "app/search_box.h"
 #include "application.h"
 #include "help_viewer.h"
@@ -28,39 +29,6 @@ static void initArtResources() {
 }
 
 namespace lumetra {
-namespace {
-
-const QColor kSilver(192, 192, 192);
-const QColor kAqua(0, 255, 255);
-const QColor kNavy(0, 0, 128);
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
-
-QFont pixelFont(int pixels, bool bold = false) {
-    QFont font("Sans Serif");
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-void setColours(QWidget* w, const QColor& background, const QColor& text = Qt::black) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::Base, background);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Text, text);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QFrame* sunkenPanel(QWidget* parent, int lineWidth) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    frame->setLineWidth(lineWidth);
-    return frame;
-}
-
-} // namespace
 
 TCapF::TCapF(CapcState& state, ZonecState& zoneState, QWidget* parent)
     : QMainWindow(parent), s_(state), zone_(zoneState) {
@@ -80,101 +48,47 @@ TCapF::~TCapF() {
     FormDestroy();
 }
 
-int TCapF::scaled(int value) const {
-    return value * logicalDpiY() / 96;
-}
-
 void TCapF::buildLayout() {
     setWindowTitle("Lumetra");
     setWindowIcon(QIcon(":/art/lumetra.svg"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    FormBuilder form(logicalDpiY());
     auto* client = new QWidget(this);
-    client->setFixedSize(scaled(364), scaled(358));
-    setColours(client, kSilver);
-    client->setFont(pixelFont(scaled(11)));
+    client->setFixedSize(form.scaled(364), form.scaled(358));
+    setColours(client, colours::Silver);
+    client->setFont(form.font(11));
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Panel2 = sunkenPanel(client, 2);
-    Panel2->setObjectName("Panel2");
-    Panel2->setGeometry(0, 0, scaled(364), scaled(145));
-    Image3 = new QLabel(Panel2);
-    Image3->setObjectName("Image3");
-    Image3->setGeometry(scaled(50), scaled(29), scaled(55), scaled(52));
+    Panel2 = form.sunkenPanel(client, "Panel2", 0, 0, 364, 145);
+    Image3 = form.label(Panel2, "Image3", QString(), 50, 29, 55, 52);
     Image3->setPixmap(QIcon(":/art/image3.svg").pixmap(Image3->size()));
-    Image4 = new QLabel(Panel2);
-    Image4->setObjectName("Image4");
-    Image4->setGeometry(scaled(186), scaled(24), scaled(127), scaled(57));
+    Image4 = form.label(Panel2, "Image4", QString(), 186, 24, 127, 57);
     Image4->setScaledContents(true);
     Image4->setPixmap(QIcon(":/art/image4.svg").pixmap(Image4->size()));
-    Label2 = new QLabel("Località", Panel2);
-    Label2->setObjectName("Label2");
-    Label2->setGeometry(scaled(16), scaled(100), scaled(49), scaled(16));
+    Label2 = form.label(Panel2, "Label2", "Località", 16, 100, 49, 16);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* cerca = new SearchBox(Panel2);
+    SearchBox* cerca = form.searchBox(Panel2, "Cerca", 77, 98, 260, 21);
     cerca->autoSelect = false;
+    cerca->onKeyDown = [this](int key) { CercaKeyDown(key); };
     Cerca = cerca;
-    Cerca->setObjectName("Cerca");
-    Cerca->setGeometry(scaled(77), scaled(98), scaled(260), scaled(21));
-    setColours(Cerca, kAqua);
-    Cerca->setFont(pixelFont(scaled(12), true));
     Cerca->setMaxLength(30);
     setHint(Cerca, "Immetti la Località anche parziale da ricercare");
 
-    Panel1 = sunkenPanel(client, 2);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(0, scaled(145), scaled(364), scaled(193));
-    setColours(Panel1, kSilver);
-    Label1 = new QLabel("Note:", Panel1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(scaled(10), scaled(9), scaled(30), scaled(13));
-    Label1->setFont(pixelFont(scaled(12)));
-    setColours(Label1, kSilver, kBlue);
-    Label1->hide();
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(scaled(40), scaled(9), scaled(312), scaled(13));
-    Edit1->setReadOnly(true);
-    Edit1->setFrame(false);
-    Edit1->setFocusPolicy(Qt::ClickFocus);
-    Edit1->setTextMargins(0, 0, 0, 0);
-    Edit1->setFont(pixelFont(scaled(12)));
-    setColours(Edit1, kSilver, kRed);
-    Edit1->hide();
-    auto heading = [&](const char* name, const char* caption, int x, int w) {
-        auto* label = new QLabel(caption, Panel1);
-        label->setObjectName(name);
-        label->setGeometry(scaled(x), scaled(24), scaled(w), scaled(17));
-        label->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        label->setFont(pixelFont(scaled(12), true));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        return label;
-    };
-    Panel3 = heading("Panel3", "LOCALITA'", 7, 265);
-    Panel4 = heading("Panel4", "PV", 272, 24);
-    Panel5 = heading("Panel5", "C.A.P.", 296, 44);
-    StringGrid1 = new StringGrid(3, Panel1);
-    StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->setGeometry(scaled(7), scaled(42), scaled(348), scaled(143));
-    StringGrid1->setBackground(kAqua);
-    StringGrid1->setFont(pixelFont(scaled(11)));
-    StringGrid1->setRowCount(8);
-    setHint(StringGrid1, "Doppio click o Invio per dettagli");
-    ScrollBar1 = new ScrollBar(Panel1);
-    ScrollBar1->setObjectName("ScrollBar1");
-    ScrollBar1->setGeometry(scaled(340), scaled(24), scaled(17), scaled(161));
+    Panel1 = form.sunkenPanel(client, "Panel1", 0, 145, 364, 193);
+    setColours(Panel1, colours::Silver);
+    Label1 = form.notesLabel(Panel1, "Label1", "Note:", 10, 9, 30, 13);
+    Edit1 = form.notesText(Panel1, "Edit1", 40, 9, 312, 13);
+    Panel3 = form.heading(Panel1, "Panel3", "LOCALITA'", 7, 24, 265);
+    Panel4 = form.heading(Panel1, "Panel4", "PV", 272, 24, 24);
+    Panel5 = form.heading(Panel1, "Panel5", "C.A.P.", 296, 24, 44);
+    StringGrid1 = form.grid(Panel1, "StringGrid1", 3, 11, 7, 42, 348, 143);
+    ScrollBar1 = form.scrollBar(Panel1, "ScrollBar1", 340, 24, 17, 161);
     ScrollBar1->setMax(100);
-    ScrollBar1->raise();
 
-    CapHint = new QLabel(client);
-    CapHint->setObjectName("CapHint");
-    CapHint->setGeometry(0, scaled(338), scaled(364), scaled(20));
-    CapHint->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    CapHint->setAlignment(Qt::AlignCenter);
-    CapHint->setFont(pixelFont(scaled(12)));
-    setColours(CapHint, kSilver, kNavy);
+    CapHint = form.hintLine(client, "CapHint", 0, 338, 364, 20);
 
     grid_ = std::make_unique<ResultGrid>(StringGrid1, ScrollBar1, Label1, Edit1, s_.SavedRow,
                                          s_.RowNote);
@@ -217,7 +131,6 @@ void TCapF::connectHandlers() {
     connect(InformazionesuLumetra1, &QAction::triggered, this, &TCapF::InformazionesuLumetra1Click);
     connect(Aiuto2, &QAction::triggered, this, &TCapF::Aiuto2Click);
     connect(Cerca, &QLineEdit::textChanged, this, &TCapF::CercaChange);
-    static_cast<SearchBox*>(Cerca)->onKeyDown = [this](int key) { CercaKeyDown(key); };
     StringGrid1->onClick = [this] { StringGrid1Click(); };
     StringGrid1->onDblClick = [this] { StringGrid1DblClick(); };
     StringGrid1->onEnter = [this] { StringGrid1Enter(); };
@@ -230,19 +143,7 @@ void TCapF::connectHandlers() {
 void TCapF::FormCreate() {
     if (!QDir::setCurrent(s_.ExeDir))
         throw IoError(s_.ExeDir.toStdString(), "impossibile usarla come cartella di lavoro");
-    s_.IndexKeys.clear();
-    s_.IndexStarts.clear();
-    s_.RowRec.clear();
-    s_.RowBil.clear();
-    s_.RowNote.clear();
-    s_.ProvinceCodes.clear();
-    s_.ProvinceNames.clear();
-    zone_.StreetKeys.clear();
-    zone_.StreetStarts.clear();
-    zone_.StreetRowPv.clear();
-    zone_.StreetRowCap.clear();
-    zone_.StreetRowUff.clear();
-    zone_.StreetRowCiv.clear();
+    clearLists();
 
     s_.ScreenPPI = logicalDpiY();
     StringGrid1->setColWidth(0, 264 * s_.ScreenPPI / 96);
@@ -282,6 +183,18 @@ void TCapF::FormCreate() {
     perLocalit1Click();
 }
 
+// The thirteen lists of texts both search windows use.
+void TCapF::clearLists() {
+    for (auto* keys : {&s_.IndexKeys, &zone_.StreetKeys})
+        keys->clear();
+    for (auto* starts : {&s_.IndexStarts, &zone_.StreetStarts})
+        starts->clear();
+    for (QStringList* list :
+         {&s_.RowRec, &s_.RowBil, &s_.RowNote, &s_.ProvinceCodes, &s_.ProvinceNames,
+          &zone_.StreetRowPv, &zone_.StreetRowCap, &zone_.StreetRowUff, &zone_.StreetRowCiv})
+        list->clear();
+}
+
 void TCapF::FormShow() {
     auto* app = Application::instance();
     app->setOnActivate([this] { AppOnActivate(); });
@@ -290,13 +203,7 @@ void TCapF::FormShow() {
 }
 
 void TCapF::FormDestroy() {
-    s_.IndexKeys.clear();
-    s_.IndexStarts.clear();
-    s_.RowRec.clear();
-    s_.RowBil.clear();
-    s_.RowNote.clear();
-    s_.ProvinceCodes.clear();
-    s_.ProvinceNames.clear();
+    clearLists();
     auto* app = Application::instance();
     app->setOnActivate({});
     app->setOnHint({});

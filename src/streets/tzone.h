@@ -73,7 +73,6 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
-    int scaled(int value) const;
     void arrange(bool cityOpen);
     void hideSearch();
     // Empties the grid and the row lists.

@@ -1,0 +1,121 @@
+#include "form_builder.h"
+
+#include "app/search_box.h"
+#include "application.h"
+#include "scroll_bar.h"
+#include "string_grid.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace lumetra {
+
+void setColours(QWidget* widget, const QColor& background, const QColor& text) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::Button, background);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+QFont FormBuilder::font(int pixels, bool bold) const {
+    QFont f("Sans Serif");
+    f.setPixelSize(scaled(pixels));
+    f.setBold(bold);
+    return f;
+}
+
+void FormBuilder::place(QWidget* control, const char* name, int x, int y, int w, int h) const {
+    control->setObjectName(name);
+    control->setGeometry(scaled(x), scaled(y), scaled(w), scaled(h));
+}
+
+QFrame* FormBuilder::sunkenPanel(QWidget* parent, const char* name, int x, int y, int w,
+                                 int h) const {
+    auto* frame = new QFrame(parent);
+    place(frame, name, x, y, w, h);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(2);
+    return frame;
+}
+
+QLabel* FormBuilder::label(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                           int w, int h) const {
+    auto* label = new QLabel(caption, parent);
+    place(label, name, x, y, w, h);
+    return label;
+}
+
+SearchBox* FormBuilder::searchBox(QWidget* parent, const char* name, int x, int y, int w,
+                                  int h) const {
+    auto* box = new SearchBox(parent);
+    place(box, name, x, y, w, h);
+    setColours(box, colours::Aqua);
+    box->setFont(font(12, true));
+    return box;
+}
+
+QLabel* FormBuilder::heading(QWidget* parent, const char* name, const QString& caption, int x,
+                             int y, int w) const {
+    QLabel* heading = label(parent, name, caption, x, y, w, 17);
+    heading->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    heading->setFont(font(12, true));
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return heading;
+}
+
+QLabel* FormBuilder::notesLabel(QWidget* parent, const char* name, const QString& caption, int x,
+                                int y, int w, int h) const {
+    QLabel* notes = label(parent, name, caption, x, y, w, h);
+    notes->setFont(font(12));
+    setColours(notes, colours::Silver, colours::Blue);
+    notes->hide();
+    return notes;
+}
+
+QLineEdit* FormBuilder::notesText(QWidget* parent, const char* name, int x, int y, int w,
+                                  int h) const {
+    auto* text = new QLineEdit(parent);
+    place(text, name, x, y, w, h);
+    text->setReadOnly(true);
+    text->setFrame(false);
+    text->setFocusPolicy(Qt::ClickFocus);
+    text->setTextMargins(0, 0, 0, 0);
+    text->setFont(font(12));
+    setColours(text, colours::Silver, colours::Red);
+    text->hide();
+    return text;
+}
+
+StringGrid* FormBuilder::grid(QWidget* parent, const char* name, int columns, int fontPixels, int x,
+                              int y, int w, int h) const {
+    auto* grid = new StringGrid(columns, parent);
+    place(grid, name, x, y, w, h);
+    grid->setBackground(colours::Aqua);
+    grid->setFont(font(fontPixels));
+    grid->setRowCount(8);
+    setHint(grid, "Doppio click o Invio per dettagli");
+    return grid;
+}
+
+ScrollBar* FormBuilder::scrollBar(QWidget* parent, const char* name, int x, int y, int w,
+                                  int h) const {
+    auto* bar = new ScrollBar(parent);
+    place(bar, name, x, y, w, h);
+    bar->raise();
+    return bar;
+}
+
+QLabel* FormBuilder::hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const {
+    QLabel* line = label(parent, name, QString(), x, y, w, h);
+    line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    line->setAlignment(Qt::AlignCenter);
+    line->setFont(font(12));
+    setColours(line, colours::Silver, colours::Navy);
+    return line;
+}
+
+} // namespace lumetra

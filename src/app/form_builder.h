@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace lumetra {
+
+class ScrollBar;
+class SearchBox;
+class StringGrid;
+
+namespace colours {
+inline const QColor Silver(192, 192, 192);
+inline const QColor Aqua(0, 255, 255);
+inline const QColor Navy(0, 0, 128);
+inline const QColor Blue(0, 0, 255);
+inline const QColor Red(255, 0, 0);
+} // namespace colours
+
+// Background and text colours of a control.
+void setColours(QWidget* widget, const QColor& background, const QColor& text = Qt::black);
+
+// Places the controls of a window at their design positions and sizes, given
+// at 96 pixels per inch, scaled to the screen's resolution; fonts are given by
+// their pixel height at 96 pixels per inch. The controls the search windows
+// share take the same look in both.
+class FormBuilder {
+public:
+    explicit FormBuilder(int pixelsPerInch) : ppi_(pixelsPerInch) {}
+
+    int scaled(int value) const { return value * ppi_ / 96; }
+    QFont font(int pixels, bool bold = false) const;
+    // Names a control and puts it at (x, y) with size w × h.
+    void place(QWidget* control, const char* name, int x, int y, int w, int h) const;
+
+    QFrame* sunkenPanel(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
+                  int h) const;
+    // A search box: aqua, bold text 12 pixels high.
+    SearchBox* searchBox(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    // A column heading over a result grid: a raised panel, bold, 12 pixels high.
+    QLabel* heading(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                    int w) const;
+    // The notes line above a result grid: a blue caption and a red read-only
+    // text on the panel's silver, both hidden at first.
+    QLabel* notesLabel(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                       int w, int h) const;
+    QLineEdit* notesText(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    StringGrid* grid(QWidget* parent, const char* name, int columns, int fontPixels, int x, int y,
+                     int w, int h) const;
+    ScrollBar* scrollBar(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    // A window's hint line: a sunken panel with centred navy text.
+    QLabel* hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+
+private:
+    int ppi_;
+};
+
+} // namespace lumetra
