@@ -64,6 +64,20 @@ TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
 
 TEST_F(RecordFileTest, FileShorterThanOneRecordIsAnIoErrorAtOpen) {
     EXPECT_THROW(file.open(makeFile(0, 5), 6), IoError);
+    EXPECT_THROW(file.open(makeFile(0, 0), 6), IoError);
+}
+
+// A file cut short while it is open, as a copy over it in place does.
+TEST_F(RecordFileTest, AFileThatShrankIsAnIoErrorNotACrash) {
+    auto path = makeFile(5000);
+    ASSERT_TRUE(file.open(path, 6));
+    file.seek(4000);
+    EXPECT_EQ(file.read()[0], static_cast<std::uint8_t>(4000 % 256));
+    fs::resize_file(path, 6 * 10);
+    file.seek(4990);
+    EXPECT_THROW(file.read(), IoError);
+    file.seek(9);
+    EXPECT_EQ(file.read()[0], 9);
 }
 
 TEST_F(RecordFileTest, MissingFileMakesOpenFail) {
