@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 
 namespace lumetra {
 
@@ -19,6 +20,13 @@ void setColours(QWidget* widget, const QColor& background, const QColor& text) {
     p.setColor(QPalette::Text, text);
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
+}
+
+void centreOnScreen(QWidget* window) {
+    window->adjustSize();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(window->screen()->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 QFont FormBuilder::font(int pixels, bool bold) const {

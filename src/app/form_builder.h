@@ -26,6 +26,9 @@ inline const QColor Red(255, 0, 0);
 // Background and text colours of a control.
 void setColours(QWidget* widget, const QColor& background, const QColor& text = Qt::black);
 
+// Puts a window in the middle of its screen's available area.
+void centreOnScreen(QWidget* window);
+
 // Places the controls of a window at their design positions and sizes, given
 // at 96 pixels per inch, scaled to the screen's resolution; fonts are given by
 // their pixel height at 96 pixels per inch. The controls the search windows

@@ -9,12 +9,20 @@
 namespace lumetra {
 namespace {
 
+// Letters become capitals one by one, as the data files hold them; a letter
+// whose capital the files cannot hold (or that has no single capital) stays
+// as typed. Text with a character the files cannot hold is refused: it could
+// never match.
 class UpperCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override {
-        input = input.toUpper();
+        for (QChar& c : input) {
+            QChar upper = c.toUpper();
+            if (upper != c && toDisk(QString(upper)) != std::string(1, '\0'))
+                c = upper;
+        }
         return toDisk(input).find('\0') == std::string::npos ? Acceptable : Invalid;
     }
 };

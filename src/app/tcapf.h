@@ -111,6 +111,7 @@ private:
     ZonecState& zone_;
     std::unique_ptr<ResultGrid> grid_;
     bool terminated_ = false;
+    bool centred_ = false; // placed in the middle of the screen when first shown
 };
 
 } // namespace lumetra

@@ -80,7 +80,7 @@ void TCapF::buildLayout() {
     Panel1 = form.sunkenPanel(client, "Panel1", 0, 145, 364, 193);
     setColours(Panel1, colours::Silver);
     Label1 = form.notesLabel(Panel1, "Label1", "Note:", 10, 9, 30, 13);
-    Edit1 = form.notesText(Panel1, "Edit1", 40, 9, 312, 13);
+    Edit1 = form.notesText(Panel1, "Edit1", 40, 9, 312, 11);
     Panel3 = form.heading(Panel1, "Panel3", "LOCALITA'", 7, 24, 265);
     Panel4 = form.heading(Panel1, "Panel4", "PV", 272, 24, 24);
     Panel5 = form.heading(Panel1, "Panel5", "C.A.P.", 296, 24, 44);
@@ -211,8 +211,13 @@ void TCapF::FormDestroy() {
 
 void TCapF::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    if (!centred_) {
+        centreOnScreen(this);
+        centred_ = true;
+    }
+    FormShow();
 }
 
 void TCapF::closeEvent(QCloseEvent* event) {

@@ -35,6 +35,8 @@ void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
 } // namespace
 
 void TZone::hideSearch() {
+    // The keyboard stays with the city list, not with a control being hidden.
+    ComboBox1->setFocus();
     arrange(false);
     LCapGen->hide();
     ECapGen->hide();

@@ -14,11 +14,27 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 
 namespace lumetra {
+namespace {
+
+// The city list's entries, all of one height.
+class EntryHeight : public QStyledItemDelegate {
+public:
+    EntryHeight(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+
+} // namespace
 
 TZone::TZone(CapcState& main, ZonecState& state, QWidget* parent)
     : QDialog(parent), main_(main), s_(state) {
@@ -106,8 +122,7 @@ void TZone::FormCreate() {
     StringGrid2->setColWidth(0, main_.ScreenPPI * 242 / 96);
     StringGrid2->setColWidth(1, main_.ScreenPPI * 178 / 96);
     StringGrid2->setDefaultRowHeight(17 * main_.ScreenPPI / 96);
-    if (auto* view = qobject_cast<QListView*>(ComboBox1->view()))
-        view->setGridSize(QSize(0, 14 * main_.ScreenPPI / 96));
+    ComboBox1->setItemDelegate(new EntryHeight(14 * main_.ScreenPPI / 96, ComboBox1));
 }
 
 void TZone::FormShow() {
@@ -116,6 +131,7 @@ void TZone::FormShow() {
         ComboBox1->addItem(QString::fromUtf8(city.name));
     ComboBox1->setCurrentIndex(-1);
     arrange(false);
+    centreOnScreen(this);
 }
 
 void TZone::FormDestroy() {

@@ -150,6 +150,12 @@ TEST_F(MainWindow, EscapeEmptiesTheBoxAndShowsTheFirstPage) {
     EXPECT_EQ(states[1], states[0]);
 }
 
+TEST_F(MainWindow, TheBoxTurnsLettersIntoCapitalsTheDataCanHold) {
+    // ß and µ have no capital in Windows-1252 and stay; ł cannot be stored at all.
+    auto s = drive(dir.path(), "type forlì ßµłz\nstate").state();
+    EXPECT_EQ(s["Cerca"].toObject()["text"].toString(), "FORLÌ ßµZ");
+}
+
 TEST_F(MainWindow, EnterMovesToTheGridAndHighlightsItsRow) {
     auto s = drive(dir.path(), "key Return\nstate").state();
     EXPECT_TRUE(s["StringGrid1"].toObject()["focus"].toBool());

@@ -154,6 +154,13 @@ TEST_F(StreetWindow, ACityWithoutStreetFileOrIndexIsRefused) {
         EXPECT_FALSE(z["LCapGen"].toBool());
         EXPECT_EQ(z["CercaZona"].toObject()["text"].toString(), "");
         EXPECT_EQ(s["Zonec"].toObject()["LastStreetText"].toString(), "");
+        // The keys no longer reach the hidden results.
+        EXPECT_FALSE(z["StringGrid2"].toObject()["focus"].toBool());
+        auto after = drive(dir.path(), QString("menu Stradari1\ncity 20\ntype via\ncity %1\n"
+                                               "key PageDown\nkey Down\nstate")
+                                           .arg(index))
+                         .state();
+        EXPECT_EQ(after["Zonec"], s["Zonec"]);
     }
     // Choosing the good city again brings its first page back.
     auto again = drive(dir.path(), "menu Stradari1\ncity 20\ncity 0\ncity 20\nstate").state();

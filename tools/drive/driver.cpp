@@ -200,7 +200,13 @@ void Driver::run(const QString& line) {
     if (verb == "state") {
         print(stateJson(*main_, state_, zone_));
     } else if (verb == "type") {
-        QTest::keyClicks(focus, rest);
+        for (QChar c : rest) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(focus, c.toLatin1());
+            else // a key that types a character beyond ASCII
+                QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+        }
     } else if (verb == "key") {
         auto [key, mods] = parseKey(rest.trimmed());
         if (key == Qt::Key_unknown)
@@ -234,6 +240,8 @@ void Driver::run(const QString& line) {
         auto* combo = find<QComboBox>("ComboBox1");
         if (!combo)
             return fail("no city list");
+        // Choosing with the mouse gives the list the focus first.
+        combo->setFocus(Qt::MouseFocusReason);
         int index = args[0].toInt();
         combo->setCurrentIndex(index);
         emit combo->activated(index);
