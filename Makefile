@@ -2,7 +2,7 @@
 #   make run    installs what is missing, builds, and starts Lumetra on the bundled data
 #   make test   the same set-up, then every test
 BUILD ?= build
-PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev \
+PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgtest-dev \
            libgmock-dev libbenchmark-dev fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
