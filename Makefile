@@ -3,7 +3,7 @@
 #   make test   the same set-up, then every test
 BUILD ?= build
 PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgtest-dev \
-           libgmock-dev libbenchmark-dev fonts-dejavu-core
+           libgmock-dev fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench clean
