@@ -35,13 +35,16 @@ QJsonObject DriveRun::state() const {
     return all.back();
 }
 
-DriveRun drive(const std::filesystem::path& dir, const QString& script) {
+DriveRun drive(const std::filesystem::path& dir, const QString& script,
+               const QStringList& environment) {
     QProcess process;
     process.setProgram(LUMETRA_TOOLS_DIR "/lumetra-drive");
     process.setArguments({QString::fromStdString(dir.string())});
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& variable : environment)
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
     process.setProcessEnvironment(env);
     process.start();
     if (!process.waitForStarted())

@@ -21,8 +21,10 @@ struct DriveRun {
     std::vector<QJsonObject> states() const;
 };
 
-// Runs lumetra-drive on dir with the actions of script (one per line).
-DriveRun drive(const std::filesystem::path& dir, const QString& script);
+// Runs lumetra-drive on dir with the actions of script (one per line), with
+// extra environment variables ("NAME=value") when given.
+DriveRun drive(const std::filesystem::path& dir, const QString& script,
+               const QStringList& environment = {});
 
 // The cells of a state's grid, as "LOC|PV|CAP" per row.
 std::vector<QString> rows(const QJsonObject& grid);

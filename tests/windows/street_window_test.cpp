@@ -2,7 +2,9 @@
 #include "drive.h"
 #include "program_dir.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,44 @@ TEST_F(StreetWindow, StateSurvivesClosingAndReopening) {
     // Choosing the city again empties the box, which searches for the empty text.
     EXPECT_EQ(streets(states[2]), kFirstPage);
     EXPECT_EQ(states[2]["Zonec"].toObject()["LastStreetText"].toString(), "");
+}
+
+// The grids' columns and rows and the city list's positions follow the
+// screen's pixels per inch (Qt's own scaling off, so that the program sees the
+// screen's resolution as it is).
+TEST_F(StreetWindow, GridsScaleToTheScreensResolution) {
+    struct Case {
+        int ppi;
+        QJsonArray mainColumns;
+        QJsonArray streetColumns;
+        int rowHeight;
+        int comboTop;
+    };
+    const Case cases[] = {{96, {264, 23, 52}, {242, 178}, 17, 48},
+                          {120, {330, 28, 65}, {302, 222}, 21, 60},
+                          {144, {396, 34, 78}, {363, 267}, 25, 72}};
+    QTemporaryDir config;
+    for (const Case& c : cases) {
+        QString file = config.filePath(QString("screen%1.json").arg(c.ppi));
+        QFile json(file);
+        ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+        json.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1200,)"
+                           R"("logicalDpi":%1,"logicalBaseDpi":96,"dpr":1}]})")
+                       .arg(c.ppi)
+                       .toUtf8());
+        json.close();
+        auto s =
+            drive(dir.path(), "menu Stradari1\nstate",
+                  {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_QPA_PLATFORM=offscreen:configfile=" + file})
+                .state();
+        auto main = s["StringGrid1"].toObject();
+        auto street = zone(s)["StringGrid2"].toObject();
+        EXPECT_EQ(main["colWidths"].toArray(), c.mainColumns) << c.ppi;
+        EXPECT_EQ(main["rowHeight"].toInt(), c.rowHeight) << c.ppi;
+        EXPECT_EQ(street["colWidths"].toArray(), c.streetColumns) << c.ppi;
+        EXPECT_EQ(street["rowHeight"].toInt(), c.rowHeight) << c.ppi;
+        EXPECT_EQ(zone(s)["ComboBox1"].toObject()["top"].toInt(), c.comboTop) << c.ppi;
+    }
 }
 
 } // namespace

@@ -29,11 +29,16 @@ QJsonObject gridJson(const StringGrid* grid) {
         cells.append(row);
     }
     auto sel = grid->selection();
+    QJsonArray colWidths;
+    for (int c = 0; c < grid->colCount(); ++c)
+        colWidths.append(grid->colWidth(c));
     return {{"rowCount", grid->rowCount()},
             {"row", grid->row()},
             {"cells", cells},
             {"selection", QJsonArray{sel.left, sel.top, sel.right, sel.bottom}},
-            {"focus", grid->hasFocus()}};
+            {"focus", grid->hasFocus()},
+            {"colWidths", colWidths},
+            {"rowHeight", grid->defaultRowHeight()}};
 }
 
 QJsonObject barJson(const ScrollBar* bar) {
