@@ -273,6 +273,23 @@ TEST_F(StreetWindow, StateSurvivesClosingAndReopening) {
     EXPECT_EQ(states[2]["Zonec"].toObject()["LastStreetText"].toString(), "");
 }
 
+TEST_F(StreetWindow, HasItsOwnHintLineAndGivesTheHintsBackWhenItCloses) {
+    auto run =
+        drive(dir.path(), "menu Stradari1\nhover ComboBox1\nstate\ncity 20\nhover CercaZona\n"
+                          "state\nhover StringGrid2\nstate\nhover BitBtn1\nstate\nclose\n"
+                          "hover Cerca\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 5u);
+    EXPECT_EQ(zone(states[0])["ZoneHint"].toString(),
+              "Seleziona la città di cui vuoi lo stradario");
+    EXPECT_EQ(zone(states[1])["ZoneHint"].toString(),
+              "Immetti la via o piazza, anche parziale, da ricercare");
+    EXPECT_EQ(zone(states[2])["ZoneHint"].toString(), "Doppio click o Invio per dettagli");
+    EXPECT_EQ(zone(states[3])["ZoneHint"].toString(), "Ritorna a Lumetra");
+    EXPECT_EQ(states[3]["CapHint"].toString(), "");
+    EXPECT_EQ(states[4]["CapHint"].toString(), "Immetti la Località anche parziale da ricercare");
+}
+
 // The grids' columns and rows and the city list's positions follow the
 // screen's pixels per inch (Qt's own scaling off, so that the program sees the
 // screen's resolution as it is).
