@@ -5,13 +5,13 @@
 // record files' limit of 32,767 records with runs as long as the limit allows.
 // Prints the median and the worst case of each.
 #include "app/tcapf.h"
-#include "application.h"
-#include "builder.h"
-#include "csv_writer.h"
-#include "messages.h"
+#include "data/builder.h"
+#include "data/csv_writer.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
-#include "string_grid.h"
+#include "toolkit/application.h"
+#include "toolkit/messages.h"
+#include "toolkit/string_grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>

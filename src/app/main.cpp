@@ -1,9 +1,10 @@
 // Lumetra: Italian postal codes (C.A.P.) by locality, postal code, province
 // and, for the large cities, by street.
+#include "app/capc_state.h"
 #include "app/tcapf.h"
-#include "application.h"
-#include "single_instance.h"
 #include "streets/zonec_state.h"
+#include "toolkit/application.h"
+#include "toolkit/single_instance.h"
 
 #include <QFileInfo>
 

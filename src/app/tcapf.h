@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/capc_state.h"
-#include "sheets/result_grid.h"
+#include "locality/search_modes.h"
+#include "toolkit/scroll_bar.h"
 
 #include <QMainWindow>
 
@@ -16,8 +16,9 @@ class QMenu;
 
 namespace lumetra {
 
-class ScrollBar;
+class ResultGrid;
 class StringGrid;
+struct CapcState;
 struct ZonecState;
 
 // The main window: the search box, the eight-row result grid with its scroll
@@ -79,7 +80,7 @@ public:
     // from position s; afterRow runs after each row with the rows filled so
     // far. Returns the number of rows filled.
     int WindowFill(int s, const std::function<void(int)>& afterRow = {});
-    void ScrollBar1Scroll(int scrollCode, int& scrollPos);
+    void ScrollBar1Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos);
 
     // Grid (sheets/).
     void StringGrid1Click();

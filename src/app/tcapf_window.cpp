@@ -1,17 +1,19 @@
 // The main window's frame: layout, menus, start-up, hint line, help, About.
+#include "app/capc_state.h"
 #include "app/tcapf.h"
+#include "search_ui/result_grid.h"
 
-#include "app/disk_text.h"
-#include "app/form_builder.h"
-#include "app/search_box.h"
-#include "application.h"
-#include "help_viewer.h"
-#include "io_error.h"
-#include "messages.h"
-#include "records.h"
-#include "scroll_bar.h"
+#include "common/io_error.h"
+#include "common/records.h"
+#include "search_ui/disk_text.h"
+#include "search_ui/form_builder.h"
+#include "search_ui/search_box.h"
 #include "streets/zonec_state.h"
-#include "string_grid.h"
+#include "toolkit/application.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/messages.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -137,7 +139,9 @@ void TCapF::connectHandlers() {
     StringGrid1->onExit = [this] { StringGrid1Exit(); };
     StringGrid1->onDrawCell = [this](int, int) { StringGrid1DrawCell(); };
     StringGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers) { StringGrid1KeyDown(key); };
-    ScrollBar1->onScroll = [this](int code, int& pos) { ScrollBar1Scroll(code, pos); };
+    ScrollBar1->onScroll = [this](ScrollBar::ScrollCode code, int& pos) {
+        ScrollBar1Scroll(code, pos);
+    };
 }
 
 void TCapF::FormCreate() {

@@ -1,6 +1,6 @@
-#include "prefix_index.h"
+#include "common/prefix_index.h"
 
-#include "records.h"
+#include "common/records.h"
 
 namespace lumetra {
 

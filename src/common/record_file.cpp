@@ -1,6 +1,6 @@
-#include "record_file.h"
+#include "common/record_file.h"
 
-#include "io_error.h"
+#include "common/io_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

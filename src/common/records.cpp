@@ -1,6 +1,6 @@
-#include "records.h"
+#include "common/records.h"
 
-#include "short_string.h"
+#include "common/short_string.h"
 
 namespace lumetra {
 namespace {

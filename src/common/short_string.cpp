@@ -1,4 +1,4 @@
-#include "short_string.h"
+#include "common/short_string.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "street_row.h"
+#include "common/street_row.h"
 
-#include "records.h"
+#include "common/records.h"
 
 namespace lumetra {
 

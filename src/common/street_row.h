@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_file.h"
+#include "common/record_file.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "zone_cities.h"
+#include "common/zone_cities.h"
 
 namespace lumetra {
 

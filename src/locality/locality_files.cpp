@@ -1,7 +1,7 @@
-#include "locality_files.h"
+#include "locality/locality_files.h"
 
-#include "io_error.h"
-#include "short_string.h"
+#include "common/io_error.h"
+#include "common/short_string.h"
 
 namespace lumetra {
 
@@ -21,8 +21,8 @@ TLocalitaRec LocalityFiles::readLocality(int num) {
     if (num < 1 || num > loc.recordCount())
         throw IoError(ordering(active).path(),
                       "il record " + std::to_string(ordering(active).position() - 1) +
-                          " rimanda al record " + std::to_string(num) + ", fuori da " +
-                          loc.path() + " (" + std::to_string(loc.recordCount()) + " record)");
+                          " rimanda al record " + std::to_string(num) + ", fuori da " + loc.path() +
+                          " (" + std::to_string(loc.recordCount()) + " record)");
     loc.seek(num - 1);
     return TLocalitaRec::decode(loc.read());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "record_file.h"
-#include "records.h"
-#include "search_modes.h"
+#include "common/record_file.h"
+#include "common/records.h"
+#include "locality/search_modes.h"
 
 #include <array>
 #include <string>
@@ -32,8 +32,8 @@ public:
 
     // The search field (Loc, or Cap in postal-code mode) of the entry at the
     // 1-based position n of the active ordering, without reaching the
-    // locality record in postal-code mode. It lies in the file's mapping and
-    // stays valid while the file is open.
+    // locality record in postal-code mode. It lies in the file's read buffer
+    // and stays valid until the next read of that file.
     std::string_view searchFieldAt(int n);
 
 private:

@@ -1,6 +1,6 @@
-#include "search_modes.h"
+#include "locality/search_modes.h"
 
-#include "records.h"
+#include "common/records.h"
 
 namespace lumetra {
 

@@ -1,15 +1,17 @@
 // The main window's result scrolling: the scroll bar's codes, which the grid's
 // keys use too.
+#include "app/capc_state.h"
 #include "app/tcapf.h"
+#include "search_ui/result_grid.h"
 
-#include "scroll_bar.h"
-#include "string_grid.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <algorithm>
 
 namespace lumetra {
 
-void TCapF::ScrollBar1Scroll(int scrollCode, int& scrollPos) {
+void TCapF::ScrollBar1Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
     AppOnActivate();
     StringGrid1->setFocus();
     // With no mode loaded there is nothing to scroll through.
@@ -30,32 +32,33 @@ void TCapF::ScrollBar1Scroll(int scrollCode, int& scrollPos) {
     };
 
     switch (scrollCode) {
-    case 1: // line down
-    case 3: // page down
+    case ScrollBar::LineDown:
+    case ScrollBar::PageDown:
         if (row != lastRow) {
-            moveTo(scrollCode == 1 ? row + 1 : lastRow);
+            moveTo(scrollCode == ScrollBar::LineDown ? row + 1 : lastRow);
             return;
         }
-        if (WindowFill(scrollCode == 1 ? std::max(F - V + 1, 0) : F, followLastRow) < V)
+        if (WindowFill(scrollCode == ScrollBar::LineDown ? std::max(F - V + 1, 0) : F,
+                       followLastRow) < V)
             WindowFill(lastPage, followLastRow);
         ScrollBar1->setPosition(s_.TopRecord);
         scrollPos = s_.TopRecord;
         ShowNote(grid_->currentNote());
         return;
-    case 0:   // line up
-    case 2: { // page up
+    case ScrollBar::LineUp:
+    case ScrollBar::PageUp: {
         if (row != 0) {
-            moveTo(scrollCode == 0 ? row - 1 : 0);
+            moveTo(scrollCode == ScrollBar::LineUp ? row - 1 : 0);
             return;
         }
-        int s = std::max(scrollCode == 0 ? F - V - 1 : F - 2 * V, 0);
+        int s = std::max(scrollCode == ScrollBar::LineUp ? F - V - 1 : F - 2 * V, 0);
         WindowFill(s);
         ScrollBar1->setPosition(s);
         scrollPos = s;
         ShowNote(grid_->currentNote());
         return;
     }
-    case 4: { // thumb released
+    case ScrollBar::ThumbPosition: {
         int s = scrollPos;
         if (s < N / 50)
             s = 0;
@@ -69,7 +72,10 @@ void TCapF::ScrollBar1Scroll(int scrollCode, int& scrollPos) {
         ShowNote(grid_->currentNote());
         return;
     }
-    default: // dragging, top, bottom, end of scroll: the thumb alone moves
+    case ScrollBar::ThumbTrack:
+    case ScrollBar::Top:
+    case ScrollBar::Bottom:
+    case ScrollBar::EndScroll: // the thumb alone moves
         return;
     }
 }

@@ -1,13 +1,14 @@
 // The main window's search: the three modes, the window fill and the
 // incremental search of the search box.
+#include "app/capc_state.h"
 #include "app/tcapf.h"
 
-#include "app/disk_text.h"
-#include "application.h"
-#include "messages.h"
-#include "prefix_index.h"
-#include "scroll_bar.h"
-#include "string_grid.h"
+#include "common/prefix_index.h"
+#include "search_ui/disk_text.h"
+#include "toolkit/application.h"
+#include "toolkit/messages.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QLabel>
 #include <QLineEdit>

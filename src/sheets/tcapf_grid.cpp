@@ -1,8 +1,10 @@
 // The main window's result grid: selection, notes line, activation and keys.
+#include "app/capc_state.h"
 #include "app/tcapf.h"
+#include "search_ui/result_grid.h"
 
-#include "sheets/grid_keys.h"
-#include "string_grid.h"
+#include "search_ui/grid_keys.h"
+#include "toolkit/string_grid.h"
 
 #include <QLineEdit>
 
@@ -33,7 +35,7 @@ void TCapF::StringGrid1DblClick() {
 
 void TCapF::StringGrid1KeyDown(int key) {
     GridKeys{StringGrid1, Cerca, s_.KeyPosition,
-             [this](int code, int& pos) { ScrollBar1Scroll(code, pos); },
+             [this](ScrollBar::ScrollCode code, int& pos) { ScrollBar1Scroll(code, pos); },
              [this] { StringGrid1DblClick(); }}
         .keyDown(key);
 }

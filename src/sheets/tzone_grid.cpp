@@ -1,9 +1,10 @@
 // The street window's result grid: selection, notes line, activation and keys.
+#include "search_ui/result_grid.h"
 #include "streets/tzone.h"
 
-#include "sheets/grid_keys.h"
+#include "search_ui/grid_keys.h"
 #include "streets/zonec_state.h"
-#include "string_grid.h"
+#include "toolkit/string_grid.h"
 
 #include <QLineEdit>
 
@@ -34,7 +35,7 @@ void TZone::StringGrid2DblClick() {
 
 void TZone::StringGrid2KeyDown(int key) {
     GridKeys{StringGrid2, CercaZona, s_.StreetKeyPosition,
-             [this](int code, int& pos) { ScrollBar2Scroll(code, pos); },
+             [this](ScrollBar::ScrollCode code, int& pos) { ScrollBar2Scroll(code, pos); },
              [this] { StringGrid2DblClick(); }}
         .keyDown(key);
 }

@@ -1,9 +1,10 @@
 // The main window's "Zone Postali" item: the street window in its place.
+#include "app/capc_state.h"
 #include "app/tcapf.h"
 
-#include "messages.h"
+#include "common/zone_cities.h"
 #include "streets/tzone.h"
-#include "zone_cities.h"
+#include "toolkit/messages.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -25,7 +26,7 @@ void TCapF::Stradari1Click() {
         }
     };
     Restore restore{this};
-    TZone zone(s_, zone_, this);
+    TZone zone(s_.ExeDir, s_.ScreenPPI, zone_, this);
     hide();
     zone.exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/result_grid.h"
+#include "toolkit/scroll_bar.h"
 
 #include <QDialog>
 
@@ -14,9 +14,8 @@ class QPushButton;
 
 namespace lumetra {
 
-class ScrollBar;
+class ResultGrid;
 class StringGrid;
-struct CapcState;
 struct ZonecState;
 
 // The street window: choose one of the cities whose postal code depends on
@@ -24,7 +23,9 @@ struct ZonecState;
 class TZone : public QDialog {
     Q_OBJECT
 public:
-    TZone(CapcState& main, ZonecState& state, QWidget* parent);
+    // exeDir: the program's folder; screenPPI: the main window's pixels per
+    // inch, by which the design sizes are scaled.
+    TZone(const QString& exeDir, int screenPPI, ZonecState& state, QWidget* parent);
     ~TZone() override;
 
     QLabel* Image1;
@@ -53,7 +54,7 @@ public:
     void ComboBox1Change();
     void CercaZonaChange();
     void CercaZonaKeyDown(int key);
-    void ScrollBar2Scroll(int scrollCode, int& scrollPos);
+    void ScrollBar2Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos);
 
     void StringGrid2Click();
     void StringGrid2Enter();
@@ -86,7 +87,8 @@ private:
     // file; `follow` makes each new row the current row. Returns the rows read.
     int reRead(int s, bool follow);
 
-    CapcState& main_;
+    const QString exeDir_;
+    const int screenPPI_;
     ZonecState& s_;
     std::unique_ptr<ResultGrid> grid_;
 };

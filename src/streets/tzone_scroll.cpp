@@ -1,10 +1,11 @@
 // The street window's result scrolling: the scroll bar's codes, which the
 // grid's keys use too.
+#include "search_ui/result_grid.h"
 #include "streets/tzone.h"
 
-#include "scroll_bar.h"
 #include "streets/zonec_state.h"
-#include "string_grid.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ int TZone::reRead(int s, bool follow) {
     return rows;
 }
 
-void TZone::ScrollBar2Scroll(int scrollCode, int& scrollPos) {
+void TZone::ScrollBar2Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
     ApplicationActivate();
     StringGrid2->setFocus();
     // Before any city has been opened there is nothing to scroll through.
@@ -45,31 +46,32 @@ void TZone::ScrollBar2Scroll(int scrollCode, int& scrollPos) {
     };
 
     switch (scrollCode) {
-    case 1: // line down
-    case 3: // page down
+    case ScrollBar::LineDown:
+    case ScrollBar::PageDown:
         if (row < lastRow) {
-            moveTo(scrollCode == 1 ? row + 1 : lastRow);
+            moveTo(scrollCode == ScrollBar::LineDown ? row + 1 : lastRow);
             return;
         }
-        if (reRead(scrollCode == 1 ? std::max(P - V + 1, 0) : P, true) < V)
+        if (reRead(scrollCode == ScrollBar::LineDown ? std::max(P - V + 1, 0) : P, true) < V)
             reRead(lastPage, true);
         ScrollBar2->setPosition(s_.StreetTopRecord);
         scrollPos = s_.StreetTopRecord;
         ShowNote(grid_->currentNote());
         return;
-    case 0:   // line up
-    case 2: { // page up
+    case ScrollBar::LineUp:
+    case ScrollBar::PageUp: {
         if (row > 0) {
-            moveTo(scrollCode == 0 ? row - 1 : 0);
+            moveTo(scrollCode == ScrollBar::LineUp ? row - 1 : 0);
             return;
         }
-        int rows = reRead(std::max(scrollCode == 0 ? P - V - 1 : P - 2 * V, 0), false);
+        int rows =
+            reRead(std::max(scrollCode == ScrollBar::LineUp ? P - V - 1 : P - 2 * V, 0), false);
         scrollPos = s_.StreetTopRecord - rows;
         ScrollBar2->setPosition(scrollPos);
         ShowNote(grid_->currentNote());
         return;
     }
-    case 4: // thumb released
+    case ScrollBar::ThumbPosition:
         if (scrollPos < N / 50)
             scrollPos = 0;
         if (scrollPos > N - N / 100)
@@ -81,7 +83,10 @@ void TZone::ScrollBar2Scroll(int scrollCode, int& scrollPos) {
         ScrollBar2->setPosition(s_.StreetTopRecord);
         ShowNote(grid_->currentNote());
         return;
-    default: // dragging, top, bottom, end of scroll: the thumb alone moves
+    case ScrollBar::ThumbTrack:
+    case ScrollBar::Top:
+    case ScrollBar::Bottom:
+    case ScrollBar::EndScroll: // the thumb alone moves
         return;
     }
 }

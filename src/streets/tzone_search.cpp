@@ -1,18 +1,17 @@
 // The street window's search: choosing a city and finding a street.
 #include "streets/tzone.h"
 
-#include "app/capc_state.h"
-#include "app/disk_text.h"
-#include "io_error.h"
-#include "messages.h"
-#include "prefix_index.h"
-#include "records.h"
-#include "scroll_bar.h"
-#include "short_string.h"
-#include "street_row.h"
+#include "common/io_error.h"
+#include "common/prefix_index.h"
+#include "common/records.h"
+#include "common/short_string.h"
+#include "common/street_row.h"
+#include "common/zone_cities.h"
+#include "search_ui/disk_text.h"
 #include "streets/zonec_state.h"
-#include "string_grid.h"
-#include "zone_cities.h"
+#include "toolkit/messages.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -74,7 +73,7 @@ void TZone::ComboBox1Change() {
     s_.StreetStarts.clear();
     const ZoneCity& city = ZoneCities[i];
     ECapGen->setText(city.cap);
-    StreetPaths paths = streetPaths(main_.ExeDir.toStdString(), city.base);
+    StreetPaths paths = streetPaths(exeDir_.toStdString(), city.base);
     QString streetsPath = QString::fromStdString(paths.streets);
     QString indexPath = QString::fromStdString(paths.index);
     QString civiciPath = QString::fromStdString(paths.civici);

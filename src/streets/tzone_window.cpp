@@ -1,15 +1,15 @@
 // The street window's frame: layout, creation, showing, hint line.
+#include "search_ui/result_grid.h"
 #include "streets/tzone.h"
 
-#include "app/capc_state.h"
-#include "application.h"
-#include "scroll_bar.h"
+#include "common/zone_cities.h"
 #include "streets/zonec_state.h"
-#include "string_grid.h"
-#include "zone_cities.h"
+#include "toolkit/application.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
-#include "app/form_builder.h"
-#include "app/search_box.h"
+#include "search_ui/form_builder.h"
+#include "search_ui/search_box.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -36,8 +36,8 @@ private:
 
 } // namespace
 
-TZone::TZone(CapcState& main, ZonecState& state, QWidget* parent)
-    : QDialog(parent), main_(main), s_(state) {
+TZone::TZone(const QString& exeDir, int screenPPI, ZonecState& state, QWidget* parent)
+    : QDialog(parent), exeDir_(exeDir), screenPPI_(screenPPI), s_(state) {
     setObjectName("Zone");
     buildLayout();
     connectHandlers();
@@ -114,15 +114,17 @@ void TZone::connectHandlers() {
     StringGrid2->onExit = [this] { StringGrid2Exit(); };
     StringGrid2->onDrawCell = [this](int, int) { StringGrid2DrawCell(); };
     StringGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers) { StringGrid2KeyDown(key); };
-    ScrollBar2->onScroll = [this](int code, int& pos) { ScrollBar2Scroll(code, pos); };
+    ScrollBar2->onScroll = [this](ScrollBar::ScrollCode code, int& pos) {
+        ScrollBar2Scroll(code, pos);
+    };
 }
 
 void TZone::FormCreate() {
     Application::instance()->setOnActivate([this] { ApplicationActivate(); });
-    StringGrid2->setColWidth(0, main_.ScreenPPI * 242 / 96);
-    StringGrid2->setColWidth(1, main_.ScreenPPI * 178 / 96);
-    StringGrid2->setDefaultRowHeight(17 * main_.ScreenPPI / 96);
-    ComboBox1->setItemDelegate(new EntryHeight(14 * main_.ScreenPPI / 96, ComboBox1));
+    StringGrid2->setColWidth(0, screenPPI_ * 242 / 96);
+    StringGrid2->setColWidth(1, screenPPI_ * 178 / 96);
+    StringGrid2->setDefaultRowHeight(17 * screenPPI_ / 96);
+    ComboBox1->setItemDelegate(new EntryHeight(14 * screenPPI_ / 96, ComboBox1));
 }
 
 void TZone::FormShow() {
@@ -170,8 +172,8 @@ void TZone::DisplayHint() {
 void TZone::arrange(bool cityOpen) {
     int comboTop = cityOpen ? 20 : 48;
     int labelTop = cityOpen ? 23 : 51;
-    ComboBox1->move(ComboBox1->x(), main_.ScreenPPI * comboTop / 96);
-    Label2->move(Label2->x(), main_.ScreenPPI * labelTop / 96);
+    ComboBox1->move(ComboBox1->x(), screenPPI_ * comboTop / 96);
+    Label2->move(Label2->x(), screenPPI_ * labelTop / 96);
 }
 
 } // namespace lumetra

@@ -1,6 +1,6 @@
-#include "application.h"
+#include "toolkit/application.h"
 
-#include "messages.h"
+#include "toolkit/messages.h"
 
 #include <QEnterEvent>
 #include <QList>
@@ -58,7 +58,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Application::setOnActivate(std::function<void()> handler) {
-    m_onActivate = std::move(handler);
+    onActivate_ = std::move(handler);
 }
 
 // Qt reports the new state before the focus is back on the window's focused
@@ -66,38 +66,38 @@ void Application::setOnActivate(std::function<void()> handler) {
 void Application::onStateChanged(Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive)
         return;
-    m_activationPending = true;
+    activationPending_ = true;
     QMetaObject::invokeMethod(this, &Application::deliverActivation, Qt::QueuedConnection);
 }
 
 void Application::deliverActivation() {
-    if (!m_activationPending)
+    if (!activationPending_)
         return;
-    m_activationPending = false;
-    if (const auto handler = m_onActivate)
+    activationPending_ = false;
+    if (const auto handler = onActivate_)
         handler();
 }
 
 void Application::deactivate() {
     if (QWidget* window = activeWindow())
-        m_deactivatedWindow = window;
+        deactivatedWindow_ = window;
     setActiveWindow(nullptr);
 }
 
 void Application::activate() {
-    if (m_deactivatedWindow)
-        setActiveWindow(m_deactivatedWindow);
-    m_deactivatedWindow = nullptr;
-    m_activationPending = true;
+    if (deactivatedWindow_)
+        setActiveWindow(deactivatedWindow_);
+    deactivatedWindow_ = nullptr;
+    activationPending_ = true;
     deliverActivation();
 }
 
 void Application::setOnHint(std::function<void()> handler) {
-    m_onHint = std::move(handler);
+    onHint_ = std::move(handler);
 }
 
 QString Application::hint() const {
-    return m_hint;
+    return hint_;
 }
 
 // Qt sends the Leave events of one pointer move innermost first, then the
@@ -105,9 +105,9 @@ QString Application::hint() const {
 // entered, or the parent of the last one left.
 void Application::trackPointer(QWidget* widget, QEvent::Type type) {
     if (type == QEvent::Enter) {
-        m_pointerWidget = widget;
-    } else if (widget == m_pointerWidget || widget->isAncestorOf(m_pointerWidget)) {
-        m_pointerWidget = widget->isWindow() ? nullptr : widget->parentWidget();
+        pointerWidget_ = widget;
+    } else if (widget == pointerWidget_ || widget->isAncestorOf(pointerWidget_)) {
+        pointerWidget_ = widget->isWindow() ? nullptr : widget->parentWidget();
     }
     scheduleHintUpdate();
 }
@@ -115,29 +115,29 @@ void Application::trackPointer(QWidget* widget, QEvent::Type type) {
 // One pointer move gives several Leave and Enter events; the hint text changes
 // once, when they have all been delivered.
 void Application::scheduleHintUpdate() {
-    if (m_hintUpdatePending)
+    if (hintUpdatePending_)
         return;
-    m_hintUpdatePending = true;
+    hintUpdatePending_ = true;
     QMetaObject::invokeMethod(this, &Application::deliverPendingHint, Qt::QueuedConnection);
 }
 
 void Application::deliverPendingHint() {
-    if (m_hintUpdatePending)
+    if (hintUpdatePending_)
         refreshHint();
 }
 
 void Application::refreshHint() {
-    m_hintUpdatePending = false;
-    const QString text = hintOf(m_pointerWidget);
-    if (text == m_hint)
+    hintUpdatePending_ = false;
+    const QString text = hintOf(pointerWidget_);
+    if (text == hint_)
         return;
-    m_hint = text;
-    if (const auto handler = m_onHint)
+    hint_ = text;
+    if (const auto handler = onHint_)
         handler();
 }
 
 void Application::hover(QWidget* target) {
-    const QList<QWidget*> from = ancestry(m_pointerWidget);
+    const QList<QWidget*> from = ancestry(pointerWidget_);
     const QList<QWidget*> to = ancestry(target);
     for (QWidget* widget : from) {
         if (to.contains(widget))

@@ -60,14 +60,14 @@ private:
     void scheduleHintUpdate();
     void deliverPendingHint();
 
-    std::function<void()> m_onActivate;
-    bool m_activationPending = false;
-    QPointer<QWidget> m_deactivatedWindow;
+    std::function<void()> onActivate_;
+    bool activationPending_ = false;
+    QPointer<QWidget> deactivatedWindow_;
 
-    std::function<void()> m_onHint;
-    QPointer<QWidget> m_pointerWidget;
-    QString m_hint;
-    bool m_hintUpdatePending = false;
+    std::function<void()> onHint_;
+    QPointer<QWidget> pointerWidget_;
+    QString hint_;
+    bool hintUpdatePending_ = false;
 };
 
 // A control's hint: the text the hint line shows while the pointer is over it.

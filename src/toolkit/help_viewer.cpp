@@ -1,6 +1,6 @@
-#include "help_viewer.h"
+#include "toolkit/help_viewer.h"
 
-#include "messages.h"
+#include "toolkit/messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,24 +25,24 @@ HelpHandler& installedHandler() {
 // The help file's pages are HTML, with the contents at the top.
 class HelpViewer : public QWidget {
 public:
-    HelpViewer() : m_browser(new QTextBrowser(this)) {
+    HelpViewer() : browser_(new QTextBrowser(this)) {
         setWindowTitle(QStringLiteral("Guida di Lumetra"));
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_QuitOnClose, false); // closing the program closes the help too
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_browser);
+        layout->addWidget(browser_);
         resize(640, 560);
     }
 
     void openContents(const QString& path) {
-        m_browser->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
-                             QTextDocument::HtmlResource);
-        m_browser->verticalScrollBar()->setValue(0); // the contents, at the top
+        browser_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
+                            QTextDocument::HtmlResource);
+        browser_->verticalScrollBar()->setValue(0); // the contents, at the top
     }
 
 private:
-    QTextBrowser* m_browser;
+    QTextBrowser* browser_;
 };
 
 } // namespace

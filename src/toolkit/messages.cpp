@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "toolkit/messages.h"
 
 #include <QMessageBox>
 

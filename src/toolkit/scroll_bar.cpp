@@ -1,9 +1,10 @@
-#include "scroll_bar.h"
+#include "toolkit/scroll_bar.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace lumetra {
 
@@ -24,7 +25,7 @@ void ScrollBar::setMax(int max) {
     setRange(0, std::max(max, 0));
 }
 
-int ScrollBar::proposal(int code, int pos) const {
+int ScrollBar::proposal(ScrollCode code, int pos) const {
     switch (code) {
     case LineUp:
     case PageUp:
@@ -44,7 +45,7 @@ int ScrollBar::proposal(int code, int pos) const {
     }
 }
 
-void ScrollBar::raise(int code, int pos) {
+void ScrollBar::perform(ScrollCode code, int pos) {
     int proposed = std::clamp(proposal(code, pos), 0, max());
     if (const auto handler = onScroll)
         handler(code, proposed);
@@ -53,8 +54,8 @@ void ScrollBar::raise(int code, int pos) {
 
 namespace {
 
-// The code of an arrow or track action, or -1.
-int stepCode(int action) {
+// The code of an arrow or track action, or nothing.
+std::optional<ScrollBar::ScrollCode> stepCode(int action) {
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
         return ScrollBar::LineUp;
@@ -65,7 +66,7 @@ int stepCode(int action) {
     case QAbstractSlider::SliderPageStepAdd:
         return ScrollBar::PageDown;
     default:
-        return -1;
+        return std::nullopt;
     }
 }
 
@@ -73,36 +74,36 @@ int stepCode(int action) {
 
 // Qt emits actionTriggered with the slider position already moved by the
 // action but not yet the value; afterwards it sets the value to the slider
-// position, which raise() has made the position the handler returned.
+// position, which perform() has made the position the handler returned.
 void ScrollBar::onActionTriggered(int action) {
     if (action == SliderMove) {
-        m_dragPosition = sliderPosition();
-        raise(ThumbTrack, m_dragPosition);
+        dragPosition_ = sliderPosition();
+        perform(ThumbTrack, dragPosition_);
         return;
     }
-    const int code = stepCode(action);
-    if (code < 0)
+    const auto code = stepCode(action);
+    if (!code)
         return;
-    m_press = Press::Step;
-    raise(code);
+    press_ = Press::Step;
+    perform(*code);
 }
 
 void ScrollBar::mousePressEvent(QMouseEvent* event) {
-    m_press = Press::None;
-    m_dragPosition = position();
+    press_ = Press::None;
+    dragPosition_ = position();
     QScrollBar::mousePressEvent(event);
     if (isSliderDown())
-        m_press = Press::Thumb;
+        press_ = Press::Thumb;
 }
 
 void ScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     QScrollBar::mouseReleaseEvent(event);
-    if (event->buttons() != Qt::NoButton || m_press == Press::None)
+    if (event->buttons() != Qt::NoButton || press_ == Press::None)
         return;
-    if (m_press == Press::Thumb)
-        raise(ThumbPosition, m_dragPosition);
-    m_press = Press::None;
-    raise(EndScroll);
+    if (press_ == Press::Thumb)
+        perform(ThumbPosition, dragPosition_);
+    press_ = Press::None;
+    perform(EndScroll);
 }
 
 void ScrollBar::wheelEvent(QWheelEvent* event) {

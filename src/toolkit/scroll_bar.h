@@ -39,10 +39,9 @@ public:
 
     // What the bar does for a user action with the given code; pos is the
     // thumb's position for ThumbPosition and ThumbTrack.
-    void raise(int code, int pos = 0);
-    using QScrollBar::raise;
+    void perform(ScrollCode code, int pos = 0);
 
-    std::function<void(int code, int& pos)> onScroll;
+    std::function<void(ScrollCode code, int& pos)> onScroll;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -50,12 +49,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    int proposal(int code, int pos) const;
+    int proposal(ScrollCode code, int pos) const;
     void onActionTriggered(int action);
 
     enum class Press { None, Step, Thumb };
-    Press m_press = Press::None;
-    int m_dragPosition = 0;
+    Press press_ = Press::None;
+    int dragPosition_ = 0;
 };
 
 } // namespace lumetra

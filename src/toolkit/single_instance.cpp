@@ -1,4 +1,4 @@
-#include "single_instance.h"
+#include "toolkit/single_instance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,12 +10,12 @@ SingleInstanceLock::SingleInstanceLock(const QString& exeFileName) {
     const QString folder = QDir::tempPath();
     if (folder.isEmpty())
         return;
-    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QFileInfo(exeFileName).fileName() +
-                                                               QStringLiteral(".instance.lock")));
+    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QFileInfo(exeFileName).fileName() +
+                                                              QStringLiteral(".instance.lock")));
     // Only a dead owner makes a lock stale: with a stale time, a running
     // copy's lock would count as stale once that time has passed.
-    m_lock->setStaleLockTime(0);
-    m_admitted = m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError;
+    lock_->setStaleLockTime(0);
+    admitted_ = lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
 }
 
 } // namespace lumetra

@@ -16,11 +16,11 @@ class SingleInstanceLock {
 public:
     explicit SingleInstanceLock(const QString& exeFileName);
 
-    bool admitted() const { return m_admitted; }
+    bool admitted() const { return admitted_; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    bool m_admitted = true;
+    std::unique_ptr<QLockFile> lock_;
+    bool admitted_ = true;
 };
 
 } // namespace lumetra

@@ -1,4 +1,4 @@
-#include "string_grid.h"
+#include "toolkit/string_grid.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -31,80 +31,80 @@ void run(const std::function<void()>& handler) {
 } // namespace
 
 StringGrid::StringGrid(int colCount, QWidget* parent)
-    : QWidget(parent), m_colCount(colCount), m_selection{0, 0, colCount - 1, 0},
-      m_colWidths(colCount, defaultColWidth) {
+    : QWidget(parent), colCount_(colCount), selection_{0, 0, colCount - 1, 0},
+      colWidths_(colCount, defaultColWidth) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void StringGrid::setRowCount(int count) {
-    m_rowCount = std::max(count, 1);
-    if (row() >= m_rowCount) {
-        m_selection.top = m_selection.bottom = m_rowCount - 1;
+    rowCount_ = std::max(count, 1);
+    if (row() >= rowCount_) {
+        selection_.top = selection_.bottom = rowCount_ - 1;
     }
     update();
 }
 
 QString StringGrid::cell(int col, int row) const {
-    if (col < 0 || col >= m_colCount || row < 0 || row >= m_cells.size())
+    if (col < 0 || col >= colCount_ || row < 0 || row >= cells_.size())
         return {};
-    return m_cells.at(row).at(col);
+    return cells_.at(row).at(col);
 }
 
 void StringGrid::setCell(int col, int row, const QString& text) {
-    if (col < 0 || col >= m_colCount || row < 0)
+    if (col < 0 || col >= colCount_ || row < 0)
         return;
-    while (m_cells.size() <= row)
-        m_cells.append(QStringList(m_colCount));
-    m_cells[row][col] = text;
+    while (cells_.size() <= row)
+        cells_.append(QStringList(colCount_));
+    cells_[row][col] = text;
     update(cellRect(col, row));
 }
 
 void StringGrid::setRow(int row) {
-    if (row < 0 || row >= m_rowCount || row == this->row())
+    if (row < 0 || row >= rowCount_ || row == this->row())
         return;
     moveCursor(row);
 }
 
 void StringGrid::setSelection(GridRect selection) {
-    if (selection == m_selection)
+    if (selection == selection_)
         return;
-    m_selection = selection;
+    selection_ = selection;
     update();
 }
 
 void StringGrid::setDefaultRowHeight(int height) {
-    m_rowHeight = height;
+    rowHeight_ = height;
     update();
 }
 
 void StringGrid::setColWidth(int col, int width) {
-    m_colWidths[col] = width;
+    colWidths_[col] = width;
     update();
 }
 
 void StringGrid::setBackground(const QColor& color) {
-    m_background = color;
+    background_ = color;
     update();
 }
 
 QRect StringGrid::cellRect(int col, int row) const {
     int x = col; // one grid line before each column but the first
     for (int c = 0; c < col; ++c)
-        x += m_colWidths.at(c);
-    return {x, row * (m_rowHeight + 1), m_colWidths.at(col), m_rowHeight};
+        x += colWidths_.at(c);
+    return {x, row * (rowHeight_ + 1), colWidths_.at(col), rowHeight_};
 }
 
 int StringGrid::rowAt(QPoint point) const {
-    const QRect lastCell = cellRect(m_colCount - 1, m_rowCount - 1);
+    const QRect lastCell = cellRect(colCount_ - 1, rowCount_ - 1);
     if (point.x() < 0 || point.y() < 0 || point.x() > lastCell.right() ||
         point.y() > lastCell.bottom())
         return -1;
-    return point.y() / (m_rowHeight + 1);
+    return point.y() / (rowHeight_ + 1);
 }
 
 int StringGrid::visibleRowCount() const {
-    return std::max(1, (height() + 1) / (m_rowHeight + 1));
+    return std::max(1, (height() + 1) / (rowHeight_ + 1));
 }
 
 void StringGrid::moveCursor(int row) {
@@ -113,15 +113,15 @@ void StringGrid::moveCursor(int row) {
 }
 
 bool StringGrid::isSelected(int col, int row) const {
-    return col >= m_selection.left && col <= m_selection.right && row >= m_selection.top &&
-           row <= m_selection.bottom;
+    return col >= selection_.left && col <= selection_.right && row >= selection_.top &&
+           row <= selection_.bottom;
 }
 
 void StringGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), m_background);
-    for (int r = 0; r < m_rowCount && cellRect(0, r).top() < height(); ++r) {
-        for (int c = 0; c < m_colCount; ++c) {
+    painter.fillRect(event->rect(), background_);
+    for (int r = 0; r < rowCount_ && cellRect(0, r).top() < height(); ++r) {
+        for (int c = 0; c < colCount_; ++c) {
             if (!event->rect().intersects(cellRect(c, r).adjusted(0, 0, 1, 1)))
                 continue;
             drawCell(painter, c, r);
@@ -137,7 +137,7 @@ void StringGrid::paintEvent(QPaintEvent* event) {
 void StringGrid::drawCell(QPainter& painter, int col, int row) const {
     const QRect rect = cellRect(col, row);
     const bool selected = isSelected(col, row);
-    painter.fillRect(rect, selected ? palette().color(QPalette::Highlight) : m_background);
+    painter.fillRect(rect, selected ? palette().color(QPalette::Highlight) : background_);
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.setClipRect(rect);
     painter.drawText(rect.adjusted(textOffset, textOffset, 0, 0),
@@ -150,10 +150,10 @@ void StringGrid::drawCell(QPainter& painter, int col, int row) const {
 
 // A dotted rectangle around the selected cells of the grid, if any.
 void StringGrid::drawFocusRect(QPainter& painter) const {
-    const int left = std::max(m_selection.left, 0);
-    const int right = std::min(m_selection.right, m_colCount - 1);
-    const int top = std::max(m_selection.top, 0);
-    const int bottom = std::min(m_selection.bottom, m_rowCount - 1);
+    const int left = std::max(selection_.left, 0);
+    const int right = std::min(selection_.right, colCount_ - 1);
+    const int top = std::max(selection_.top, 0);
+    const int bottom = std::min(selection_.bottom, rowCount_ - 1);
     if (left > right || top > bottom)
         return;
     const QRect rect = cellRect(left, top).united(cellRect(right, bottom));
@@ -188,7 +188,7 @@ int StringGrid::keyTarget(int key) const {
     case Qt::Key_Home:
         return 0;
     case Qt::Key_End:
-        return m_rowCount - 1;
+        return rowCount_ - 1;
     default:
         return row();
     }
@@ -199,7 +199,7 @@ int StringGrid::keyTarget(int key) const {
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown)
         onKeyDown(event->key(), event->modifiers());
-    const int target = std::clamp(keyTarget(event->key()), 0, m_rowCount - 1);
+    const int target = std::clamp(keyTarget(event->key()), 0, rowCount_ - 1);
     if (target != row())
         moveCursor(target);
     event->accept();
@@ -209,13 +209,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
 // the focus on a click); the release of a press on a row makes the row under
 // the pointer the current row and runs onClick, whether or not it moved.
 void StringGrid::mousePressEvent(QMouseEvent* event) {
-    m_clickPending = event->button() == Qt::LeftButton && rowAt(event->position().toPoint()) >= 0;
+    clickPending_ = event->button() == Qt::LeftButton && rowAt(event->position().toPoint()) >= 0;
 }
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_clickPending)
+    if (event->button() != Qt::LeftButton || !clickPending_)
         return;
-    m_clickPending = false;
+    clickPending_ = false;
     const int row = rowAt(event->position().toPoint());
     if (row >= 0)
         setSelection(rowSelection(row));
@@ -225,7 +225,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
 // The second press of a double click keeps the row of the first click, and
 // its release is not a click.
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_clickPending = false;
+    clickPending_ = false;
     if (event->button() == Qt::LeftButton)
         run(onDblClick);
 }

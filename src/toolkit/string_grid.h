@@ -33,8 +33,8 @@ class StringGrid : public QWidget {
 public:
     explicit StringGrid(int colCount, QWidget* parent = nullptr);
 
-    int colCount() const { return m_colCount; }
-    int rowCount() const { return m_rowCount; }
+    int colCount() const { return colCount_; }
+    int rowCount() const { return rowCount_; }
     // 0 or less gives 1 row. A current row beyond the new count moves to the
     // last row, without onClick.
     void setRowCount(int count);
@@ -42,20 +42,20 @@ public:
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
 
-    int row() const { return m_selection.bottom; }
+    int row() const { return selection_.bottom; }
     // Moves the cursor to row and runs onClick if row is another row of the
     // grid; otherwise does nothing.
     void setRow(int row);
 
-    GridRect selection() const { return m_selection; }
+    GridRect selection() const { return selection_; }
     // Taken as given; makes its bottom row the current row; never runs onClick.
     void setSelection(GridRect selection);
 
-    int defaultRowHeight() const { return m_rowHeight; }
+    int defaultRowHeight() const { return rowHeight_; }
     void setDefaultRowHeight(int height);
-    int colWidth(int col) const { return m_colWidths.at(col); }
+    int colWidth(int col) const { return colWidths_.at(col); }
     void setColWidth(int col, int width);
-    QColor background() const { return m_background; }
+    QColor background() const { return background_; }
     void setBackground(const QColor& color);
 
     // Where a cell is drawn; cells are separated by 1-pixel grid lines.
@@ -84,21 +84,21 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    GridRect rowSelection(int row) const { return {0, row, m_colCount - 1, row}; }
+    GridRect rowSelection(int row) const { return {0, row, colCount_ - 1, row}; }
     void moveCursor(int row);
     int keyTarget(int key) const;
     bool isSelected(int col, int row) const;
     void drawCell(QPainter& painter, int col, int row) const;
     void drawFocusRect(QPainter& painter) const;
 
-    int m_colCount;
-    int m_rowCount = 1;
-    QList<QStringList> m_cells;
-    GridRect m_selection;
-    QList<int> m_colWidths;
-    int m_rowHeight = 24;
-    QColor m_background{0, 255, 255};
-    bool m_clickPending = false;
+    int colCount_;
+    int rowCount_ = 1;
+    QList<QStringList> cells_;
+    GridRect selection_;
+    QList<int> colWidths_;
+    int rowHeight_ = 24;
+    QColor background_{0, 255, 255};
+    bool clickPending_ = false;
 };
 
 } // namespace lumetra

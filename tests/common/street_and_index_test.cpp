@@ -1,9 +1,9 @@
 // The street row reader and the prefix-index lookup that both windows use.
-#include "io_error.h"
-#include "prefix_index.h"
-#include "records.h"
-#include "street_row.h"
-#include "zone_cities.h"
+#include "common/io_error.h"
+#include "common/prefix_index.h"
+#include "common/records.h"
+#include "common/street_row.h"
+#include "common/zone_cities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Source errors: every one reported with file, line and field, and the output
 // folder left exactly as it was.
-#include "builder.h"
-#include "fixtures.h"
+#include "data/builder.h"
+#include "support/fixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The builder's round trip: CSV sources in, record files read back with the
 // program's own readers.
-#include "builder.h"
-#include "checker.h"
-#include "fixtures.h"
-#include "prefix_index.h"
-#include "records.h"
-#include "short_string.h"
-#include "street_row.h"
-#include "zone_cities.h"
+#include "common/prefix_index.h"
+#include "common/records.h"
+#include "common/short_string.h"
+#include "common/street_row.h"
+#include "common/zone_cities.h"
+#include "data/builder.h"
+#include "data/checker.h"
+#include "support/fixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

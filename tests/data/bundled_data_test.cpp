@@ -1,8 +1,8 @@
 // The bundled Italian data builds and passes every check.
-#include "builder.h"
-#include "checker.h"
-#include "fixtures.h"
-#include "records.h"
+#include "common/records.h"
+#include "data/builder.h"
+#include "data/checker.h"
+#include "support/fixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

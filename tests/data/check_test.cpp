@@ -1,10 +1,10 @@
 // Each invariant broken once in a built folder, and the checker naming the
 // file and the record.
-#include "builder.h"
-#include "checker.h"
-#include "fixtures.h"
-#include "records.h"
-#include "short_string.h"
+#include "common/records.h"
+#include "common/short_string.h"
+#include "data/builder.h"
+#include "data/checker.h"
+#include "support/fixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

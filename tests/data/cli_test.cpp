@@ -1,5 +1,5 @@
 // The lumetra-data executable: exit status and messages.
-#include "fixtures.h"
+#include "support/fixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

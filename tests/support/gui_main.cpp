@@ -1,6 +1,6 @@
 // Runs a test binary's GoogleTest cases inside the program's QApplication, on
 // Qt's offscreen platform unless another one is asked for.
-#include "application.h"
+#include "toolkit/application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "application.h"
-#include "io_error.h"
-#include "message_recorder.h"
-#include "qt_print.h"
+#include "common/io_error.h"
+#include "support/message_recorder.h"
+#include "support/qt_print.h"
+#include "toolkit/application.h"
 
 #include <QCursor>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "help_viewer.h"
-#include "message_recorder.h"
-#include "qt_print.h"
+#include "support/message_recorder.h"
+#include "support/qt_print.h"
+#include "toolkit/help_viewer.h"
 
 #include <QApplication>
 #include <QFile>

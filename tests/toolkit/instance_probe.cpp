@@ -1,7 +1,7 @@
 // Runs as one copy of a program named by its argument: if admitted, prints
 // "admitted" and holds the lock until a line (or the end) comes on its input;
 // otherwise ends at once, silently, with status 0.
-#include "single_instance.h"
+#include "toolkit/single_instance.h"
 
 #include <iostream>
 #include <string>

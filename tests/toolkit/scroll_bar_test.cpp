@@ -1,4 +1,4 @@
-#include "scroll_bar.h"
+#include "toolkit/scroll_bar.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -18,7 +18,7 @@ class ScrollBarTest : public ::testing::Test {
 protected:
     ScrollBarTest() {
         bar.setMax(10);
-        bar.onScroll = [this](int code, int& pos) { calls.append({code, pos}); };
+        bar.onScroll = [this](ScrollBar::ScrollCode code, int& pos) { calls.append({code, pos}); };
     }
 
     ScrollBar bar;
@@ -28,7 +28,7 @@ protected:
 TEST_F(ScrollBarTest, ProposesAPositionForEachCode) {
     struct Case {
         int from;
-        int code;
+        ScrollBar::ScrollCode code;
         int pos;
         int proposed;
     };
@@ -45,7 +45,7 @@ TEST_F(ScrollBarTest, ProposesAPositionForEachCode) {
     for (const Case& c : cases) {
         bar.setPosition(c.from);
         calls.clear();
-        bar.raise(c.code, c.pos);
+        bar.perform(c.code, c.pos);
         EXPECT_EQ(calls, QList<Call>{Call(c.code, c.proposed)}) << "code " << c.code;
         EXPECT_EQ(bar.position(), c.proposed) << "code " << c.code;
     }
@@ -57,7 +57,7 @@ TEST_F(ScrollBarTest, PutsTheThumbWhereTheHandlerLeftThePosition) {
             bar.setPosition(8); // a position set meanwhile is overridden
             pos = returned;
         };
-        bar.raise(ScrollBar::LineDown);
+        bar.perform(ScrollBar::LineDown);
         EXPECT_EQ(bar.position(), expected) << "returned " << returned;
     }
 }

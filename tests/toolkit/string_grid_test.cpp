@@ -1,6 +1,6 @@
-#include "application.h"
-#include "qt_print.h"
-#include "string_grid.h"
+#include "support/qt_print.h"
+#include "toolkit/application.h"
+#include "toolkit/string_grid.h"
 
 #include <QImage>
 #include <QLineEdit>

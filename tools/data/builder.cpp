@@ -1,8 +1,8 @@
-#include "builder.h"
+#include "data/builder.h"
 
-#include "data_files.h"
-#include "layout.h"
-#include "sources.h"
+#include "data/data_files.h"
+#include "data/layout.h"
+#include "data/sources.h"
 
 #include <cerrno>
 #include <cstdlib>

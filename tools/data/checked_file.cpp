@@ -1,8 +1,8 @@
-#include "checked_file.h"
+#include "data/checked_file.h"
 
-#include "data_files.h"
-#include "io_error.h"
-#include "record_file.h"
+#include "common/io_error.h"
+#include "common/record_file.h"
+#include "data/data_files.h"
 
 namespace lumetra::data {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records.h"
-#include "violations.h"
+#include "common/records.h"
+#include "data/violations.h"
 
 #include <filesystem>
 #include <optional>

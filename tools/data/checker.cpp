@@ -1,9 +1,9 @@
-#include "checker.h"
+#include "data/checker.h"
 
-#include "checked_file.h"
-#include "data_files.h"
-#include "ordering_rules.h"
-#include "zone_cities.h"
+#include "common/zone_cities.h"
+#include "data/checked_file.h"
+#include "data/data_files.h"
+#include "data/ordering_rules.h"
 
 namespace lumetra::data {
 namespace fs = std::filesystem;

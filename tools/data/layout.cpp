@@ -1,6 +1,6 @@
-#include "layout.h"
+#include "data/layout.h"
 
-#include "data_files.h"
+#include "data/data_files.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records.h"
-#include "sources.h"
+#include "common/records.h"
+#include "data/sources.h"
 
 #include <cstdint>
 #include <span>

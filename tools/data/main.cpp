@@ -1,7 +1,7 @@
 // lumetra-data: builds the program's record files from CSV and checks the
 // invariants of a folder of record files.
-#include "builder.h"
-#include "checker.h"
+#include "data/builder.h"
+#include "data/checker.h"
 
 #include <iostream>
 #include <string_view>

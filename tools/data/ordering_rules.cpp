@@ -1,6 +1,6 @@
-#include "ordering_rules.h"
+#include "data/ordering_rules.h"
 
-#include "text_rules.h"
+#include "data/text_rules.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,10 +1,10 @@
-#include "sources.h"
+#include "data/sources.h"
 
-#include "cp1252.h"
-#include "csv_reader.h"
-#include "data_files.h"
-#include "text_rules.h"
-#include "zone_cities.h"
+#include "common/cp1252.h"
+#include "common/zone_cities.h"
+#include "data/csv_reader.h"
+#include "data/data_files.h"
+#include "data/text_rules.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records.h"
+#include "common/records.h"
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,4 @@
-#include "text_rules.h"
+#include "data/text_rules.h"
 
 #include <algorithm>
 

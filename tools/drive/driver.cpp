@@ -1,12 +1,13 @@
-#include "driver.h"
+#include "drive/driver.h"
+#include "app/capc_state.h"
 
 #include "app/tcapf.h"
-#include "application.h"
-#include "help_viewer.h"
-#include "messages.h"
-#include "scroll_bar.h"
-#include "state_json.h"
-#include "string_grid.h"
+#include "drive/state_json.h"
+#include "toolkit/application.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/messages.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,7 +222,11 @@ void Driver::run(const QString& line) {
         auto* bar = find<ScrollBar>(args[0]);
         if (!bar)
             return fail("no such scroll bar");
-        bar->raise(args[1].toInt(), args.size() > 2 ? args[2].toInt() : 0);
+        bool isCode = false;
+        const int code = args[1].toInt(&isCode);
+        if (!isCode || code < ScrollBar::LineUp || code > ScrollBar::EndScroll)
+            return fail("no such scroll code");
+        bar->perform(ScrollBar::ScrollCode(code), args.size() > 2 ? args[2].toInt() : 0);
     } else if ((verb == "click" || verb == "dblclick") && args.size() == 2) {
         auto* grid = find<StringGrid>(args[0]);
         if (!grid)

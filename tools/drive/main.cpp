@@ -1,9 +1,10 @@
 // lumetra-drive DIR: runs the program's windows on DIR as the program's
 // folder, driven by the actions on standard input (see the README).
+#include "app/capc_state.h"
 #include "app/tcapf.h"
-#include "application.h"
-#include "driver.h"
+#include "drive/driver.h"
 #include "streets/zonec_state.h"
+#include "toolkit/application.h"
 
 #include <QDir>
 

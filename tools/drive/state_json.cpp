@@ -1,11 +1,12 @@
-#include "state_json.h"
+#include "drive/state_json.h"
+#include "app/capc_state.h"
 
 #include "app/tcapf.h"
-#include "application.h"
-#include "scroll_bar.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
-#include "string_grid.h"
+#include "toolkit/application.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "drive.h"
+#include "support/drive.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // The street window's result scrolling over numbered streets of Rome: the
 // walk through a 30-street city and the thumb over a 200-street one.
-#include "program_dir.h"
-#include "records.h"
-#include "result_view.h"
+#include "common/records.h"
+#include "support/program_dir.h"
+#include "support/result_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The record-file layer the program and the builder share: bounds, counts,
 // signed values, Windows-1252 text and damaged short strings.
-#include "cp1252.h"
-#include "fixtures.h"
-#include "io_error.h"
-#include "record_file.h"
-#include "records.h"
-#include "short_string.h"
+#include "common/cp1252.h"
+#include "common/io_error.h"
+#include "common/record_file.h"
+#include "common/records.h"
+#include "common/short_string.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Both result grids: the thumb following the current row, the highlight and
 // the notes line following the focus, and the grid keys. The main grid runs
 // over 200 numbered localities, the street grid over 200 numbered streets.
-#include "drive.h"
-#include "program_dir.h"
-#include "result_view.h"
+#include "support/drive.h"
+#include "support/program_dir.h"
+#include "support/result_view.h"
 
 #include <gtest/gtest.h>
 

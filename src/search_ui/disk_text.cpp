@@ -1,4 +1,4 @@
-#include "disk_text.h"
+#include "search_ui/disk_text.h"
 
 namespace lumetra {
 

@@ -1,7 +1,7 @@
-#include "program_dir.h"
+#include "support/program_dir.h"
 
-#include "builder.h"
-#include "csv_writer.h"
+#include "data/builder.h"
+#include "data/csv_writer.h"
 
 #include <unistd.h>
 

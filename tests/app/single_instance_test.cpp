@@ -1,5 +1,7 @@
-// One copy of the program at a time, with the real program in real processes.
-#include "program_dir.h"
+// The program takes the single-instance lock before its window: a second
+// copy of the real program ends at once, silently. The lock's own rules are
+// tested with the toolkit.
+#include "support/program_dir.h"
 
 #include <QProcess>
 #include <QThread>
@@ -64,32 +66,6 @@ TEST_F(SingleInstance, ASecondCopyEndsAtOnceAndLeavesTheFirstAlone) {
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
     kill(first);
-}
-
-TEST_F(SingleInstance, AKilledCopyDoesNotBlockTheNext) {
-    QProcess first;
-    start(first);
-    ASSERT_TRUE(lockTaken());
-    kill(first);
-    ASSERT_TRUE(fs::exists(dir / "tmp" / "lumetra.instance.lock"));
-
-    QProcess next;
-    start(next);
-    EXPECT_FALSE(next.waitForFinished(1500)) << "the next copy ended instead of running";
-    EXPECT_EQ(next.state(), QProcess::Running);
-    kill(next);
-}
-
-TEST_F(SingleInstance, WithoutAPlaceForTheLockTheCopyRuns) {
-    dir.remove("tmp");
-    QProcess first;
-    start(first);
-    QProcess second;
-    start(second);
-    EXPECT_FALSE(second.waitForFinished(1500)) << "the copy ended though no lock could be made";
-    EXPECT_EQ(first.state(), QProcess::Running);
-    kill(first);
-    kill(second);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // The main window's result scrolling: the scroll bar's line, page and thumb
 // codes over 200 numbered localities, in the three search modes.
-#include "drive.h"
-#include "program_dir.h"
-#include "records.h"
-#include "result_view.h"
+#include "common/records.h"
+#include "support/drive.h"
+#include "support/program_dir.h"
+#include "support/result_view.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 namespace lumetra::test {
@@ -45,22 +46,21 @@ const ScrollCase kEnds[] = {
     {"ThumbInTheLastPercent", "scroll ScrollBar1 4 199", {192, 8, 0, 192}},
 };
 
-const char* const kModes[] = {"perLocalit1", "perCAP1", "perProvincia1"};
+const std::string kModes[] = {"perLocalit1", "perCAP1", "perProvincia1"};
 
 class LocalityScrollEnds
     : public LocalityScroll,
-      public ::testing::WithParamInterface<std::tuple<const char*, ScrollCase>> {};
+      public ::testing::WithParamInterface<std::tuple<std::string, ScrollCase>> {};
 
 TEST_P(LocalityScrollEnds, StayWithinTheOrdering) {
-    expectCase(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    expectCase(std::get<0>(GetParam()).c_str(), std::get<1>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, LocalityScrollEnds,
                          ::testing::Combine(::testing::ValuesIn(kModes),
                                             ::testing::ValuesIn(kEnds)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
                          });
 
 class LocalityScrollCodes : public LocalityScroll,

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 namespace lumetra::test {
@@ -38,6 +39,11 @@ struct GridSide {
 
 extern const GridSide kMainGrid;
 extern const GridSide kStreetGrid;
+
+// Test names show the side by its name, not by its address.
+inline void PrintTo(const GridSide* side, std::ostream* os) {
+    *os << side->name;
+}
 
 // What a result grid shows: the numbered entries first..first+count-1, the
 // current row and the thumb's position.

@@ -1,7 +1,7 @@
 // The main window on small data sets: start-up, the three search modes, the
 // incremental search, the hint line and help.
-#include "drive.h"
-#include "program_dir.h"
+#include "support/drive.h"
+#include "support/program_dir.h"
 
 #include <QJsonArray>
 

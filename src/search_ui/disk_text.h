@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cp1252.h"
+#include "common/cp1252.h"
 
 #include <QString>
 

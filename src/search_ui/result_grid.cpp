@@ -1,7 +1,7 @@
-#include "result_grid.h"
+#include "search_ui/result_grid.h"
 
-#include "scroll_bar.h"
-#include "string_grid.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QLineEdit>
 

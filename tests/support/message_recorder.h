@@ -1,7 +1,7 @@
 #pragma once
 
-#include "messages.h"
-#include "qt_print.h"
+#include "support/qt_print.h"
+#include "toolkit/messages.h"
 
 #include <QList>
 
@@ -24,16 +24,16 @@ public:
     };
 
     MessageRecorder()
-        : m_previous(lumetra::setMessageHandler(
+        : previous_(lumetra::setMessageHandler(
               [this](const QString& caption, const QString& text, lumetra::MessageIcon icon) {
                   messages.append({caption, text, icon});
               })) {}
-    ~MessageRecorder() { lumetra::setMessageHandler(m_previous); }
+    ~MessageRecorder() { lumetra::setMessageHandler(previous_); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QList<Message> messages;
 
 private:
-    lumetra::MessageHandler m_previous;
+    lumetra::MessageHandler previous_;
 };

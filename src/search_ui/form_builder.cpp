@@ -1,9 +1,9 @@
-#include "form_builder.h"
+#include "search_ui/form_builder.h"
 
-#include "app/search_box.h"
-#include "application.h"
-#include "scroll_bar.h"
-#include "string_grid.h"
+#include "search_ui/search_box.h"
+#include "toolkit/application.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "search_box.h"
+#include "search_ui/search_box.h"
 
-#include "disk_text.h"
+#include "search_ui/disk_text.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

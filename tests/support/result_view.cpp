@@ -1,6 +1,6 @@
-#include "result_view.h"
+#include "support/result_view.h"
 
-#include "drive.h"
+#include "support/drive.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/scroll_bar.h"
+
 #include <functional>
 
 class QWidget;
@@ -15,11 +17,11 @@ class StringGrid;
 struct GridKeys {
     StringGrid* grid;
     QWidget* searchBox;
-    int& position; // the value handed to the scroll operation
-    std::function<void(int code, int& pos)> scroll;
+    int& position; // the window's position value, set here and handed to the scroll operation
+    std::function<void(ScrollBar::ScrollCode code, int& pos)> scroll;
     std::function<void()> openSheet;
 
-    void keyDown(int key) const;
+    void keyDown(int key);
 };
 
 } // namespace lumetra

@@ -1,6 +1,6 @@
 // The street window: opening it, choosing a city and finding a street.
-#include "drive.h"
-#include "program_dir.h"
+#include "support/drive.h"
+#include "support/program_dir.h"
 
 #include <QFile>
 #include <QJsonArray>

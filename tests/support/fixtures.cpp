@@ -1,6 +1,6 @@
-#include "fixtures.h"
+#include "support/fixtures.h"
 
-#include "csv_writer.h"
+#include "data/csv_writer.h"
 
 #include <cstdlib>
 #include <fstream>

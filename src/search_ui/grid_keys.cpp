@@ -1,12 +1,13 @@
-#include "grid_keys.h"
+#include "search_ui/grid_keys.h"
 
-#include "string_grid.h"
+#include "toolkit/scroll_bar.h"
+#include "toolkit/string_grid.h"
 
 #include <QWidget>
 
 namespace lumetra {
 
-void GridKeys::keyDown(int key) const {
+void GridKeys::keyDown(int key) {
     if (key == Qt::Key_Escape) {
         searchBox->setFocus();
         return;
@@ -16,18 +17,18 @@ void GridKeys::keyDown(int key) const {
     case Qt::Key_Down:
         position = grid->row() + 1;
         if (position >= grid->rowCount())
-            scroll(1, position);
+            scroll(ScrollBar::LineDown, position);
         break;
     case Qt::Key_Up:
         position = grid->row() - 1;
         if (grid->row() == 0)
-            scroll(0, position);
+            scroll(ScrollBar::LineUp, position);
         break;
     case Qt::Key_PageDown:
-        scroll(3, position);
+        scroll(ScrollBar::PageDown, position);
         break;
     case Qt::Key_PageUp:
-        scroll(2, position);
+        scroll(ScrollBar::PageUp, position);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
