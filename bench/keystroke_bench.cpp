@@ -4,6 +4,7 @@
 // down on the last row), over the bundled data and over data sets at the
 // record files' limit of 32,767 records with runs as long as the limit allows.
 // Prints the median and the worst case of each.
+#include "app/capc_state.h"
 #include "app/tcapf.h"
 #include "data/builder.h"
 #include "data/csv_writer.h"
@@ -55,7 +56,7 @@ std::vector<QString> typing(const std::vector<QString>& words) {
     for (const QString& word : words) {
         for (int n = 1; n <= word.size(); ++n)
             texts.push_back(word.left(n));
-        texts.push_back(QString());
+        texts.emplace_back();
     }
     return texts;
 }
@@ -115,7 +116,7 @@ void benchMainWindow(const fs::path& dir, const char* set, const std::vector<QSt
             int pos = 0;
             window.StringGrid1->setRow(window.StringGrid1->rowCount() - 1);
             (step % 2 ? pageDown : lineDown).add([&] {
-                window.ScrollBar1Scroll(step % 2 ? 3 : 1, pos);
+                window.ScrollBar1Scroll(step % 2 ? ScrollBar::PageDown : ScrollBar::LineDown, pos);
             });
         }
         lineDown.print((std::string(set) + ", " + mode.name + ": line down at the edge").c_str());
@@ -127,7 +128,7 @@ void benchStreetWindow(const fs::path& dir) {
     CapcState state(QString::fromStdString(dir.string()));
     ZonecState zone;
     TCapF main(state, zone);
-    TZone window(state, zone, &main);
+    TZone window(state.ExeDir, state.ScreenPPI, zone, &main);
     window.FormShow();
     window.ComboBox1->setCurrentIndex(20); // Roma
     window.ComboBox1Change();
@@ -143,7 +144,7 @@ void benchStreetWindow(const fs::path& dir) {
         int pos = 0;
         window.StringGrid2->setRow(window.StringGrid2->rowCount() - 1);
         (step % 2 ? pageDown : lineDown).add([&] {
-            window.ScrollBar2Scroll(step % 2 ? 3 : 1, pos);
+            window.ScrollBar2Scroll(step % 2 ? ScrollBar::PageDown : ScrollBar::LineDown, pos);
         });
     }
     lineDown.print("limit, street: line down at the edge");

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <ranges>
 
 namespace lumetra {
 
@@ -148,8 +149,7 @@ void Application::hover(QWidget* target) {
     }
     const QPointF global =
         target ? QPointF(target->mapToGlobal(target->rect().center())) : QPointF();
-    for (auto it = to.crbegin(); it != to.crend(); ++it) {
-        QWidget* widget = *it;
+    for (QWidget* widget : std::views::reverse(to)) {
         if (from.contains(widget))
             continue;
         widget->setAttribute(Qt::WA_UnderMouse, true);
@@ -168,7 +168,7 @@ void setHint(QWidget* widget, const QString& text) {
 
 QString hintOf(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = enclosing(w)) {
-        const QString text = w->property(hintProperty).toString();
+        QString text = w->property(hintProperty).toString();
         if (!text.isEmpty())
             return text;
     }

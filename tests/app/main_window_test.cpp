@@ -1,5 +1,6 @@
 // The main window on small data sets: start-up, the three search modes, the
 // incremental search, the hint line and help.
+#include "support/case_name.h"
 #include "support/drive.h"
 #include "support/program_dir.h"
 
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "mix",
                    {"ABBIATEGRASSO", "MILANO", "ACERRA", "ABANO TERME", "ROMA", "ZUGLIO"},
                    7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(MainWindow, EscapeEmptiesTheBoxAndShowsTheFirstPage) {
     auto run = drive(dir.path(), "type bolz\nkey Escape\nstate\nkey Escape\nstate");
@@ -247,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "L'indice delle località per Provincia (locapv.cox) è mancante!\rNon è "
                         "possibile eseguire la ricerca per Provincia",
                         false}),
-    [](const auto& info) {
-        std::string name = info.param.file;
+    [](const auto& test) {
+        std::string name = test.param.file;
         for (char& ch : name)
             if (ch == '.')
                 ch = '_';

@@ -1,6 +1,7 @@
 // Source errors: every one reported with file, line and field, and the output
 // folder left exactly as it was.
 #include "data/builder.h"
+#include "support/case_name.h"
 #include "support/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -102,7 +103,7 @@ TEST_P(BuildRejects, TheSourceNamingFileLineAndFieldAndLeavesOutputUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadSources, BuildRejects, ::testing::ValuesIn(BadSources),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         lumetra::test::CaseName());
 
 TEST(BuildErrors, AreAllReportedAndNothingIsCreated) {
     TempDir source, output;

@@ -4,6 +4,7 @@
 #include "common/short_string.h"
 #include "data/builder.h"
 #include "data/checker.h"
+#include "support/case_name.h"
 #include "support/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -152,7 +153,7 @@ TEST_P(CheckCatches, TheBrokenInvariantWithFileAndRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, CheckCatches, ::testing::ValuesIn(Damages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         lumetra::test::CaseName());
 
 // Damaged files are reported, never read past: the checker runs to its end
 // over every single-byte damage and every truncation of the indexes and

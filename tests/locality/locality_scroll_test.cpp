@@ -1,6 +1,7 @@
 // The main window's result scrolling: the scroll bar's line, page and thumb
 // codes over 200 numbered localities, in the three search modes.
 #include "common/records.h"
+#include "support/case_name.h"
 #include "support/drive.h"
 #include "support/program_dir.h"
 #include "support/result_view.h"
@@ -59,8 +60,8 @@ TEST_P(LocalityScrollEnds, StayWithinTheOrdering) {
 INSTANTIATE_TEST_SUITE_P(MainWindow, LocalityScrollEnds,
                          ::testing::Combine(::testing::ValuesIn(kModes),
                                             ::testing::ValuesIn(kEnds)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::get<0>(test.param) + "_" + std::get<1>(test.param).name;
                          });
 
 class LocalityScrollCodes : public LocalityScroll,
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"EndOfScroll",
                    "scroll ScrollBar1 4 100\nscroll ScrollBar1 5 150\nscroll ScrollBar1 8",
                    {100, 8, 0, 150}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // An ordering shorter than a window (a postal-code ordering cut to five
 // entries): every code keeps it whole from entry 0 and never reads past it.

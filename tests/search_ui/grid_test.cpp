@@ -147,9 +147,9 @@ const KeyCase kKeys[] = {
 
 INSTANTIATE_TEST_SUITE_P(ResultGrid, GridKeys,
                          ::testing::Combine(kBothGrids, ::testing::ValuesIn(kKeys)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)->name) + "_" +
-                                    std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param)->name) + "_" +
+                                    std::get<1>(test.param).name;
                          });
 
 // Esc in the grid returns to the search box with its text as it was; the

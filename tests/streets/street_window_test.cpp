@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
         // No street of the run, or no key: the beginning of the file.
         TypingCase{"viax", kFirstPage, 0}, TypingCase{"x", kFirstPage, 0},
         TypingCase{"xyzw", kFirstPage, 0}),
-    [](const auto& info) {
+    [](const auto& test) {
         std::string name;
-        for (char ch : std::string(info.param.typed))
+        for (char ch : std::string(test.param.typed))
             name += ch == ' ' ? '_' : ch;
         return name;
     });

@@ -84,7 +84,7 @@ public:
     ~HintTest() override { app->setOnHint({}); }
 
     struct Logger : QObject {
-        explicit Logger(QStringList& log) : log(log) {}
+        explicit Logger(QStringList& into) : log(into) {}
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
                 log << (event->type() == QEvent::Enter ? "enter " : "leave ") +
@@ -171,7 +171,7 @@ TEST(ApplicationActivationTest, SwitchingAwayAndBackMovesTheFocusLikeARealSwitch
 
     QStringList log;
     struct FocusLogger : QObject {
-        explicit FocusLogger(QStringList& log) : log(log) {}
+        explicit FocusLogger(QStringList& into) : log(into) {}
         bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
                 log << QStringLiteral("%1 reason %2")

@@ -52,13 +52,13 @@ TEST_F(ScrollBarTest, ProposesAPositionForEachCode) {
 }
 
 TEST_F(ScrollBarTest, PutsTheThumbWhereTheHandlerLeftThePosition) {
-    for (const auto& [returned, expected] : {std::pair{3, 3}, {-5, 0}, {42, 10}}) {
-        bar.onScroll = [this, returned](int, int& pos) {
+    for (const auto& [value, expected] : {std::pair{3, 3}, {-5, 0}, {42, 10}}) {
+        bar.onScroll = [this, returned = value](int, int& pos) {
             bar.setPosition(8); // a position set meanwhile is overridden
             pos = returned;
         };
         bar.perform(ScrollBar::LineDown);
-        EXPECT_EQ(bar.position(), expected) << "returned " << returned;
+        EXPECT_EQ(bar.position(), expected) << "returned " << value;
     }
 }
 

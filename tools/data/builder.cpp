@@ -78,7 +78,7 @@ Written writeAll(const fs::path& dir, const LocalityFiles& loc,
         put(stem.string() + ".loc", city.streets);
         put(stem.string() + ".lox", city.index);
         if (city.civici.empty())
-            written.obsolete.push_back(stem.string() + ".civ");
+            written.obsolete.emplace_back(stem.string() + ".civ");
         else
             put(stem.string() + ".civ", city.civici);
     }
@@ -114,7 +114,7 @@ std::string summary(const LocalityFiles& loc, const std::vector<CityFiles>& citi
 
 } // namespace
 
-BuildResult build(const fs::path& source, const fs::path& target) {
+BuildResult build(const fs::path& source, const fs::path& output) {
     BuildResult result;
     Sources sources = readSources(source, result.errors);
     if (!result.errors.empty())
@@ -125,19 +125,19 @@ BuildResult build(const fs::path& source, const fs::path& target) {
     for (const auto& city : sources.cities)
         cities.push_back(layOutCity(city));
 
-    fs::path output = fs::absolute(target).lexically_normal();
-    if (!output.has_filename())
-        output = output.parent_path();
+    fs::path folder = fs::absolute(output).lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
     try {
-        TempFolder temp(output);
+        TempFolder temp(folder);
         Written written = writeAll(temp.path(), loc, cities);
-        moveIntoPlace(temp.path(), output, written);
+        moveIntoPlace(temp.path(), folder, written);
     } catch (const std::exception& e) {
-        result.errors.push_back(output.string() + ": " + e.what());
+        result.errors.push_back(folder.string() + ": " + e.what());
         return result;
     }
     result.ok = true;
-    result.summary = summary(loc, cities, output);
+    result.summary = summary(loc, cities, folder);
     return result;
 }
 

@@ -21,6 +21,7 @@ std::vector<TChiaveRec> prefixIndex(const std::vector<std::string>& fields, std:
 LocalityFiles layOutLocalities(const std::vector<Locality>& localities,
                                std::vector<TProvinciaRec> provinces) {
     std::vector<const Locality*> sorted;
+    sorted.reserve(localities.size());
     for (const auto& locality : localities)
         sorted.push_back(&locality);
     std::stable_sort(sorted.begin(), sorted.end(),

@@ -97,7 +97,7 @@ void Driver::readInput() {
     } else {
         pending_.append(buffer, n);
     }
-    int newline;
+    qsizetype newline;
     while ((newline = pending_.indexOf('\n')) >= 0) {
         actions_.push_back(QString::fromUtf8(pending_.left(newline)).trimmed());
         pending_.remove(0, newline + 1);
