@@ -5,6 +5,7 @@
 // record files' limit of 32,767 records with runs as long as the limit allows.
 // Prints the median and the worst case of each.
 #include "app/capc_state.h"
+#include "app/info_state.h"
 #include "app/tcapf.h"
 #include "data/builder.h"
 #include "data/csv_writer.h"
@@ -94,7 +95,8 @@ void benchMainWindow(const fs::path& dir, const char* set, const std::vector<QSt
                      const std::vector<QString>& caps, const std::vector<QString>& provinces) {
     CapcState state(QString::fromStdString(dir.string()));
     ZonecState zone;
-    TCapF window(state, zone);
+    InfoState info;
+    TCapF window(state, zone, info);
     struct Mode {
         const char* name;
         QAction* item;
@@ -127,7 +129,8 @@ void benchMainWindow(const fs::path& dir, const char* set, const std::vector<QSt
 void benchStreetWindow(const fs::path& dir) {
     CapcState state(QString::fromStdString(dir.string()));
     ZonecState zone;
-    TCapF main(state, zone);
+    InfoState info;
+    TCapF main(state, zone, info);
     TZone window(state.ExeDir, state.ScreenPPI, zone, &main);
     window.FormShow();
     window.ComboBox1->setCurrentIndex(20); // Roma

@@ -1,6 +1,7 @@
 // Lumetra: Italian postal codes (C.A.P.) by locality, postal code, province
 // and, for the large cities, by street.
 #include "app/capc_state.h"
+#include "app/info_state.h"
 #include "app/tcapf.h"
 #include "streets/zonec_state.h"
 #include "toolkit/application.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
 
     lumetra::CapcState state(QCoreApplication::applicationDirPath());
     lumetra::ZonecState zoneState;
-    lumetra::TCapF window(state, zoneState);
+    lumetra::InfoState infoState;
+    lumetra::TCapF window(state, zoneState, infoState);
     if (window.terminated())
         return 0;
     window.show();

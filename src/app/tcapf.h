@@ -19,6 +19,7 @@ namespace lumetra {
 class ResultGrid;
 class StringGrid;
 struct CapcState;
+struct InfoState;
 struct ZonecState;
 
 // The main window: the search box, the eight-row result grid with its scroll
@@ -26,7 +27,7 @@ struct ZonecState;
 class TCapF : public QMainWindow {
     Q_OBJECT
 public:
-    TCapF(CapcState& state, ZonecState& zoneState, QWidget* parent = nullptr);
+    TCapF(CapcState& state, ZonecState& zoneState, InfoState& infoState, QWidget* parent = nullptr);
     ~TCapF() override;
 
     // Set when start-up found the program unable to run, or "Esci" was chosen.
@@ -110,6 +111,7 @@ private:
 
     CapcState& s_;
     ZonecState& zone_;
+    InfoState& info_; // handed to each About box
     std::unique_ptr<ResultGrid> grid_;
     bool terminated_ = false;
     bool centred_ = false; // placed in the middle of the screen when first shown

@@ -1,5 +1,6 @@
 // The main window's frame: layout, menus, start-up, hint line, help, About.
 #include "app/capc_state.h"
+#include "app/taboutbox.h"
 #include "app/tcapf.h"
 #include "search_ui/result_grid.h"
 
@@ -17,7 +18,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,8 +32,8 @@ static void initArtResources() {
 
 namespace lumetra {
 
-TCapF::TCapF(CapcState& state, ZonecState& zoneState, QWidget* parent)
-    : QMainWindow(parent), s_(state), zone_(zoneState) {
+TCapF::TCapF(CapcState& state, ZonecState& zoneState, InfoState& infoState, QWidget* parent)
+    : QMainWindow(parent), s_(state), zone_(zoneState), info_(infoState) {
     setObjectName("CapF");
     initArtResources();
     buildLayout();
@@ -269,9 +269,7 @@ void TCapF::InformazionesuLumetra1Click() {
             StringGrid1Enter();
     };
     try {
-        QDialog box(this);
-        box.setObjectName("AboutBox");
-        box.setWindowTitle("Info");
+        TAboutBox box(info_, this);
         box.exec();
     } catch (...) {
         afterwards();

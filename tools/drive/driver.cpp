@@ -8,7 +8,9 @@
 #include "toolkit/messages.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
+#include "toolkit/timer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -65,8 +67,9 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> parseKey(const QString& spec) {
 
 } // namespace
 
-Driver::Driver(CapcState& state, ZonecState& zoneState)
-    : state_(state), zone_(zoneState), input_(STDIN_FILENO, QSocketNotifier::Read) {
+Driver::Driver(CapcState& state, ZonecState& zoneState, InfoState& infoState)
+    : state_(state), zone_(zoneState), info_(infoState),
+      input_(STDIN_FILENO, QSocketNotifier::Read) {
     input_.setEnabled(false);
     setMessageHandler([this](const QString& caption, const QString& text, MessageIcon icon) {
         print({{"message", QJsonObject{{"caption", caption},
@@ -180,6 +183,8 @@ QWidget* Driver::topWindow() const {
 }
 
 template <class T> T* Driver::find(const QString& name) const {
+    if (auto* w = topWindow()->findChild<T*>(name))
+        return w;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
@@ -199,7 +204,7 @@ void Driver::run(const QString& line) {
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : topWindow();
 
     if (verb == "state") {
-        print(stateJson(*main_, state_, zone_));
+        print(stateJson(*main_, state_, zone_, info_));
     } else if (verb == "type") {
         for (QChar c : rest) {
             if (c.unicode() < 0x80)
@@ -227,6 +232,14 @@ void Driver::run(const QString& line) {
         if (!isCode || code < ScrollBar::LineUp || code > ScrollBar::EndScroll)
             return fail("no such scroll code");
         bar->perform(ScrollBar::ScrollCode(code), args.size() > 2 ? args[2].toInt() : 0);
+    } else if (verb == "click" && args.size() == 1) {
+        auto* control = topWindow()->findChild<QWidget*>(args[0]);
+        if (!control)
+            return fail("no such control");
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->click();
+        else
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
     } else if ((verb == "click" || verb == "dblclick") && args.size() == 2) {
         auto* grid = find<StringGrid>(args[0]);
         if (!grid)
@@ -241,6 +254,21 @@ void Driver::run(const QString& line) {
             QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
             QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
         }
+    } else if (verb == "tick" && (args.size() == 1 || args.size() == 2)) {
+        auto* timer = topWindow()->findChild<Timer*>(args[0]);
+        if (!timer)
+            return fail("no such timer");
+        const int times = args.size() == 2 ? args[1].toInt() : 1;
+        for (int i = 0; i < times && timer->enabled(); ++i)
+            timer->fire();
+    } else if (verb == "wait" && args.size() == 1) {
+        Timer::advanceVirtualTime(args[0].toInt());
+    } else if (verb == "snapshot" && args.size() == 2) {
+        auto* control = find<QWidget>(args[0]);
+        if (!control)
+            return fail("no such control");
+        if (!control->grab().save(args[1], "PNG"))
+            return fail("cannot write the picture");
     } else if (verb == "city" && args.size() == 1) {
         auto* combo = find<QComboBox>("ComboBox1");
         if (!combo)

@@ -12,6 +12,7 @@ namespace lumetra {
 
 class TCapF;
 struct CapcState;
+struct InfoState;
 struct ZonecState;
 
 // Drives the real windows from a script: one action per line on standard
@@ -23,7 +24,7 @@ class Driver : public QObject {
 public:
     // Records message boxes from now on, so that those of the window's
     // creation are seen too.
-    Driver(CapcState& state, ZonecState& zoneState);
+    Driver(CapcState& state, ZonecState& zoneState, InfoState& infoState);
     // Starts taking actions for the main window.
     void attach(TCapF& main);
     // The script has ended and the driver is closing the windows.
@@ -37,11 +38,14 @@ private:
     void run(const QString& line);
     void print(const QJsonObject& object);
     QWidget* topWindow() const;
+    // The control of that name and kind in the top window, else in any
+    // other window shown.
     template <class T> T* find(const QString& name) const;
 
     TCapF* main_ = nullptr;
     CapcState& state_;
     ZonecState& zone_;
+    InfoState& info_;
     QSocketNotifier input_;
     QByteArray pending_;
     std::deque<QString> actions_;

@@ -1,15 +1,19 @@
 #include "drive/state_json.h"
 #include "app/capc_state.h"
+#include "app/info_state.h"
 
+#include "app/taboutbox.h"
 #include "app/tcapf.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
 #include "toolkit/application.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
+#include "toolkit/timer.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,9 +101,29 @@ QJsonObject zoneStateJson(const ZonecState& z) {
             {"StreetRowCiv", toJson(z.StreetRowCiv)}};
 }
 
+// The About box unit's state, and the box's own while one is open.
+QJsonObject aboutJson(const InfoState& info, const TAboutBox* box) {
+    QJsonObject o{{"CoverState", QString::fromStdString(info.CoverState)},
+                  {"CreditsOffset", info.CreditsOffset},
+                  {"CreditsPage", info.CreditsPage},
+                  {"ClosedCoverWidth", info.ClosedCoverWidth},
+                  {"ClosedImageLeft", info.ClosedImageLeft}};
+    if (!box)
+        return o;
+    QWidget* focus = box->focusWidget();
+    o["MouseInside"] = box->MouseInside;
+    o["Panel4"] = QJsonObject{{"left", box->Panel4->x()}, {"width", box->Panel4->width()}};
+    o["Image1"] = QJsonObject{{"left", box->Image1->x()}};
+    o["Timer1"] = QJsonObject{{"running", box->Timer1->enabled()}};
+    o["Timer2"] = QJsonObject{{"running", box->Timer2->enabled()}};
+    o["InfoHint"] = QJsonObject{{"caption", box->InfoHint->text()}};
+    o["focus"] = focus ? focus->objectName() : QString();
+    return o;
+}
+
 } // namespace
 
-QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z) {
+QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info) {
     QJsonObject o{{"active", activeName()},
                   {"Cerca", editJson(main.Cerca)},
                   {"Label2", main.Label2->text()},
@@ -120,6 +144,7 @@ QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z) {
                   {"Zonec", zoneStateJson(z)}};
     if (auto* zone = main.findChild<TZone*>())
         o["Zone"] = zoneJson(*zone);
+    o["about"] = aboutJson(info, main.findChild<TAboutBox*>());
     return o;
 }
 

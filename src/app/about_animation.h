@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/credits.h"
+
+#include <vector>
+
+namespace lumetra {
+
+struct InfoState;
+
+// Where the About box's cover lies within its panel, and where its picture
+// lies within the cover, in pixels.
+struct CoverGeometry {
+    int left = 0;
+    int width = 0;
+    int imageLeft = 0;
+    bool operator==(const CoverGeometry&) const = default;
+};
+
+// What one tick of the credits draws on the credits area.
+struct CreditsDrawing {
+    CreditsFont font;               // the font the lines are written in
+    std::vector<CreditsLine> lines; // in drawing order
+    // The area's font changed in this tick: the area is repainted blank
+    // after the lines, and the new font writes from the next tick on.
+    bool cleared = false;
+};
+
+// The About box's cover and credits: the cover slides away when clicked and
+// back when the credits are clicked, two pixels a tick of its timer; the
+// credits rise one pixel a tick of theirs, alternating two pages. The box's
+// handlers call this and show the result; the timers only call the ticks.
+class AboutAnimation {
+public:
+    // closed: the cover as laid out; areaWidth: the credits area's width;
+    // areaFont: the area's font as laid out; ppi: the screen's pixels per
+    // inch, which sizes the pages' fonts.
+    AboutAnimation(InfoState& state, const CoverGeometry& closed, int areaWidth,
+                   const CreditsFont& areaFont, int ppi, const TextWidths& widths);
+
+    // The box became the active window: the first time, the closed cover's
+    // width and picture position are recorded.
+    void activate();
+    void coverClick();            // the cover or its picture
+    void creditsClick();          // the uncovered credits
+    void coverTick();             // Timer2
+    CreditsDrawing creditsTick(); // Timer1
+    // The OK button: everything back to closed, both timers stopped.
+    void ok();
+
+    const CoverGeometry& cover() const { return cover_; }
+    bool timer1Enabled() const { return timer1_; }
+    bool timer2Enabled() const { return timer2_; }
+    const CreditsFont& areaFont() const { return areaFont_; }
+
+private:
+    void opening();
+    void closing();
+    void resetCredits();
+
+    InfoState& s_;
+    CoverGeometry cover_;
+    int areaWidth_;
+    CreditsFont areaFont_;
+    int ppi_;
+    const TextWidths& widths_;
+    bool activated_ = false;
+    bool timer1_ = false; // the credits tick
+    bool timer2_ = false; // the cover tick
+};
+
+} // namespace lumetra

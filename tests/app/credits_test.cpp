@@ -1,0 +1,201 @@
+// The credits pages: fonts, line heights, centring, and the pages taking
+// turns as the credits tick.
+#include "app/about_animation.h"
+#include "app/credits.h"
+#include "app/info_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumetra {
+namespace {
+
+// Every text the same width, but for those named.
+class FixedWidths : public TextWidths {
+public:
+    explicit FixedWidths(int width) : width_(width) {}
+    std::string wide;
+    int wideWidth = 0;
+
+    int width(const CreditsFont&, const std::string& text) const override {
+        return text == wide ? wideWidth : width_;
+    }
+
+private:
+    int width_;
+};
+
+std::vector<int> ys(const std::vector<CreditsLine>& lines) {
+    std::vector<int> out;
+    for (const auto& line : lines)
+        out.push_back(line.y);
+    return out;
+}
+
+TEST(Credits, FontsFollowTheScreen) {
+    struct Case {
+        int ppi;
+        int author;
+        int description;
+    };
+    for (const Case& c : {Case{96, 11, 13}, Case{120, 13, 17}, Case{144, 16, 20}}) {
+        SCOPED_TRACE(c.ppi);
+        EXPECT_EQ(authorFont(c.ppi), (CreditsFont{CreditsColour::Blue, c.author}));
+        EXPECT_EQ(descriptionFont(c.ppi), (CreditsFont{CreditsColour::Red, c.description}));
+        EXPECT_EQ(pageFont(0, c.ppi), authorFont(c.ppi));
+        EXPECT_EQ(pageFont(3, c.ppi), descriptionFont(c.ppi));
+    }
+}
+
+// The lines' heights on each page, with the blank lines at their text's
+// height plus T: 10 for the author page's 11-pixel font, else the font's.
+TEST(Credits, LinesLieAtTheirHeightsLessTheOffset) {
+    struct Case {
+        const char* name;
+        int page;
+        CreditsFont font;
+        int offset;
+        std::vector<int> ys;
+    };
+    const Case cases[] = {
+        {"Author11",
+         0,
+         {CreditsColour::Blue, 11},
+         0,
+         {60, 73, 80, 93, 100, 115, 135, 150, 163, 170, 183, 185, 198}},
+        {"Author11Scrolled",
+         2,
+         {CreditsColour::Blue, 11},
+         7,
+         {53, 66, 73, 86, 93, 108, 128, 143, 156, 163, 176, 178, 191}},
+        {"Author16",
+         0,
+         {CreditsColour::Blue, 16},
+         0,
+         {60, 79, 80, 99, 100, 115, 135, 150, 169, 170, 189, 185, 204}},
+        {"Description13", 1, {CreditsColour::Red, 13}, 0, {80, 96, 100, 116, 120, 140, 160, 176}},
+        // An 11-pixel font on the description page counts as 11.
+        {"Description11",
+         1,
+         {CreditsColour::Blue, 11},
+         199,
+         {-119, -105, -99, -85, -79, -59, -39, -25}},
+    };
+    const FixedWidths widths(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ys(creditsLines(c.page, c.offset, 136, c.font, widths)), c.ys);
+    }
+}
+
+TEST(Credits, TextsAreCentredAndBlankLinesStartAtOne) {
+    const FixedWidths widths(27); // (136 - 27) / 2 = 54.5
+    const auto lines = creditsLines(1, 0, 136, descriptionFont(96), widths);
+    const std::vector<std::string> texts{"Il programma",        "",
+                                         "permette la ricerca", "",
+                                         "dei C.A.P. di tutte", "le località e zone",
+                                         "postali d'Italia.",   ""};
+    ASSERT_EQ(lines.size(), texts.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (texts[i].empty()) {
+            EXPECT_EQ(lines[i].x, 1);
+            EXPECT_EQ(lines[i].text, std::string(38, ' '));
+        } else {
+            EXPECT_EQ(lines[i].x, 54);
+            EXPECT_EQ(lines[i].text, texts[i]);
+        }
+    }
+    const auto author = creditsLines(0, 0, 136, authorFont(96), widths);
+    EXPECT_EQ(author[2].text, "by");
+    EXPECT_EQ(author[6].text, "E-mail");
+    EXPECT_EQ(author[9].text, "Web");
+}
+
+TEST(Credits, AWideTextGetsANegativeXHalvedTowardZero) {
+    FixedWidths widths(20);
+    widths.wide = "by";
+    for (auto [width, x] : {std::pair{136, 0}, {137, 0}, {138, -1}, {201, -32}, {202, -33}}) {
+        SCOPED_TRACE(width);
+        widths.wideWidth = width;
+        EXPECT_EQ(creditsLines(0, 0, 136, authorFont(96), widths)[2].x, x);
+    }
+}
+
+// Ticks of the credits on a box opened at ppi with its area's design font.
+class CreditsTicks {
+public:
+    CreditsTicks(int ppi, CreditsFont designFont)
+        : widths_(20), animation_(state, {1, 136, 51}, 136, designFont, ppi, widths_) {}
+
+    CreditsDrawing tick(int times = 1) {
+        CreditsDrawing last;
+        for (int i = 0; i < times; ++i)
+            last = animation_.creditsTick();
+        return last;
+    }
+
+    InfoState state;
+
+private:
+    FixedWidths widths_;
+    AboutAnimation animation_;
+};
+
+TEST(Credits, PagesTakeTurnsEveryTwoHundredTicks) {
+    CreditsTicks credits(96, {CreditsColour::Blue, 11});
+    struct Expect {
+        int tick; // the tick's number since the start
+        int offset;
+        int page;
+        CreditsFont drawnIn;
+        bool cleared;
+        int firstY;
+    };
+    const CreditsFont blue{CreditsColour::Blue, 11}, red{CreditsColour::Red, 13};
+    const Expect expects[] = {
+        {1, 1, 0, blue, false, 59},
+        {2, 2, 0, blue, false, 58},
+        {199, 199, 0, blue, false, -139},
+        // The description page begins: its first tick is still written in
+        // the author font, and the change of font clears the area.
+        {200, 0, 1, blue, true, 80},
+        {201, 1, 1, red, false, 79},
+        {399, 199, 1, red, false, -119},
+        {400, 0, 2, red, true, 60},
+        {401, 1, 2, blue, false, 59},
+        {600, 0, 3, blue, true, 80},
+    };
+    int done = 0;
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.tick);
+        const CreditsDrawing drawing = credits.tick(e.tick - done);
+        done = e.tick;
+        EXPECT_EQ(credits.state.CreditsOffset, e.offset);
+        EXPECT_EQ(credits.state.CreditsPage, e.page);
+        EXPECT_EQ(drawing.font, e.drawnIn);
+        EXPECT_EQ(drawing.cleared, e.cleared);
+        ASSERT_FALSE(drawing.lines.empty());
+        EXPECT_EQ(drawing.lines[0].y, e.firstY);
+    }
+}
+
+TEST(Credits, TheFirstTickClearsWhenTheDesignFontDiffers) {
+    // At 192 pixels per inch the design font scales to 22 pixels, the author
+    // page's 8 points to 21.
+    CreditsTicks credits(192, {CreditsColour::Blue, 22});
+    const CreditsDrawing first = credits.tick();
+    EXPECT_TRUE(first.cleared);
+    EXPECT_EQ(first.font, (CreditsFont{CreditsColour::Blue, 22}));
+    const CreditsDrawing second = credits.tick();
+    EXPECT_FALSE(second.cleared);
+    EXPECT_EQ(second.font, (CreditsFont{CreditsColour::Blue, 21}));
+
+    CreditsTicks same(96, {CreditsColour::Blue, 11});
+    EXPECT_FALSE(same.tick().cleared);
+}
+
+} // namespace
+} // namespace lumetra
