@@ -65,10 +65,9 @@ TAboutBox::TAboutBox(InfoState& state, QWidget* parent)
     : QDialog(parent), widths_(std::make_unique<FontWidths>()) {
     setObjectName("AboutBox");
     buildLayout();
-    const FormBuilder form(logicalDpiY());
     animation_ = std::make_unique<AboutAnimation>(
         state, CoverGeometry{Panel4->x(), Panel4->width(), Image1->x()}, PaintBox1->width(),
-        CreditsFont{CreditsColour::Blue, form.scaled(kAreaFontPixels)}, logicalDpiY(), *widths_);
+        CreditsFont{CreditsColour::Blue, PaintBox1->font().pixelSize()}, logicalDpiY(), *widths_);
     connectHandlers();
 }
 
@@ -127,8 +126,9 @@ void TAboutBox::buildLayout() {
     BitBtn1->setDefault(true);
     setHint(BitBtn1, "Torna a Lumetra");
 
+    // A little smaller than the box's font, so that the longest hint fits.
     InfoHint = form.hintLine(this, "InfoHint", 0, 185 - 17, 227, 17);
-    InfoHint->setFont(form.font(kAreaFontPixels));
+    InfoHint->setFont(form.font(10));
 
     Timer1 = new Timer(30, this);
     Timer1->setObjectName("Timer1");

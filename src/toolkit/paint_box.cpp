@@ -63,12 +63,12 @@ bool PaintBox::eventFilter(QObject* watched, QEvent* event) {
 
 QRegion PaintBox::covered() const {
     QRegion region;
-    const QObjectList& siblings = parent()->children();
-    for (qsizetype i = siblings.indexOf(const_cast<PaintBox*>(this)) + 1; i < siblings.size();
-         ++i) {
-        auto* sibling = qobject_cast<QWidget*>(siblings[i]);
-        if (sibling && sibling->isVisibleTo(parentWidget()))
+    bool above = false;
+    for (const QObject* child : parent()->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (above && sibling && sibling->isVisibleTo(parentWidget()))
             region += sibling->geometry().translated(-pos());
+        above = above || child == this;
     }
     return region & rect();
 }
