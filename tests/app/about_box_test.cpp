@@ -5,12 +5,15 @@
 #include "support/program_dir.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 namespace lumetra::test {
 namespace {
@@ -159,6 +162,7 @@ class CreditsArea {
 public:
     explicit CreditsArea(const QImage& panel) : panel_(panel) {}
 
+    int height() const { return panel_.height() - 2; }
     // Whether any pixel of the rows from top to bottom (excluded) of the area,
     // from column left on, differs from the background.
     bool inked(int top, int bottom, int left = 0) const {
@@ -166,13 +170,13 @@ public:
     }
     // Whether any pixel of the area is tinted red.
     bool red() const {
-        return any(0, 61, 0, [](QColor c) { return c.red() - c.blue() > 60; });
+        return any(0, height(), 0, [](QColor c) { return c.red() - c.blue() > 60; });
     }
 
 private:
     template <class Test> bool any(int top, int bottom, int left, Test test) const {
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < 136; ++x)
+            for (int x = left; x < panel_.width() - 2; ++x)
                 if (test(panel_.pixelColor(x + 1, y + 1)))
                     return true;
         return false;
@@ -181,11 +185,23 @@ private:
     QImage panel_;
 };
 
-CreditsArea snapshot(const ProgramDir& dir, const QString& script) {
-    const QString file = QString::fromStdString((dir / "credits.png").string());
-    drive(dir.path(), kOpen + script + "\nsnapshot Panel2 " + file);
+// The credits panel after script, on a screen of ppi pixels per inch.
+CreditsArea snapshot(const ProgramDir& dir, const QString& script, int ppi = 96) {
+    QTemporaryDir config;
+    const QString screen = config.filePath("screen.json");
+    QFile json(screen);
+    if (!json.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the screen's settings");
+    json.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1200,)"
+                       R"("logicalDpi":%1,"logicalBaseDpi":96,"dpr":1}]})")
+                   .arg(ppi)
+                   .toUtf8());
+    json.close();
+    const QString file = config.filePath("credits.png");
+    drive(dir.path(), kOpen + script + "\nsnapshot Panel2 " + file,
+          {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_QPA_PLATFORM=offscreen:configfile=" + screen});
     QImage image(file);
-    if (image.size() != QSize(138, 63))
+    if (image.isNull())
         throw std::runtime_error("no snapshot of the credits panel");
     return CreditsArea(image);
 }
@@ -202,12 +218,21 @@ TEST_F(AboutBox, ABlankLineWipesWhatTheLineAboveLeftBehind) {
 }
 
 TEST_F(AboutBox, AChangeOfFontClearsTheArea) {
-    auto cleared = snapshot(dir, "click Panel4\ntick Timer2 70\ntick Timer1 200");
-    EXPECT_FALSE(cleared.inked(0, 61));
-    // The next tick writes in the description page's red.
-    auto next = snapshot(dir, "click Panel4\ntick Timer2 70\ntick Timer1 230");
-    EXPECT_TRUE(next.inked(50, 61));
-    EXPECT_TRUE(next.red());
+    // At 192 pixels per inch the area's design font scales to 22 pixels and
+    // the author page's 8 points make 21: the first tick's lines, written in
+    // the design font, are wiped by the change; the second tick's stay.
+    const QString open = "click Panel4\ntick Timer2 200\n";
+    auto first = snapshot(dir, open + "tick Timer1", 192);
+    ASSERT_EQ(first.height(), 126);
+    EXPECT_FALSE(first.inked(0, 126));
+    auto second = snapshot(dir, open + "tick Timer1 2", 192);
+    EXPECT_TRUE(second.inked(58, 80)); // the rights line at 60 - 2
+    // At 96 the design font is the author page's: its first tick stays.
+    EXPECT_TRUE(snapshot(dir, "click Panel4\ntick Timer2 70\ntick Timer1 10").inked(50, 61));
+    // The description page writes in red from its second tick on.
+    auto description = snapshot(dir, "click Panel4\ntick Timer2 70\ntick Timer1 230");
+    EXPECT_TRUE(description.inked(50, 61));
+    EXPECT_TRUE(description.red());
 }
 
 TEST_F(AboutBox, TheCoverLeavesNoCreditsBehindIt) {
