@@ -8,8 +8,7 @@ namespace lumetra::test {
 
 // Names the cases of a parameterised test after their `name`.
 struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
         return std::string(test.param.name);
     }
 };
