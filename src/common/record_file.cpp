@@ -49,7 +49,7 @@ bool RecordFile::open(const std::string& path, int recordSize) {
         return false;
     }
     auto size = static_cast<std::uintmax_t>(st.st_size);
-    if (size < static_cast<std::uintmax_t>(recordSize)) {
+    if (size > 0 && size < static_cast<std::uintmax_t>(recordSize)) {
         ::close(fd);
         throw IoError(path, "file più corto di un record");
     }

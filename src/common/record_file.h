@@ -25,8 +25,8 @@ public:
 
     // Opens path for reading, positioned at record 0. A file that is already
     // open is closed first. Returns false when the file does not exist or
-    // cannot be opened; throws IoError when it exists but is shorter than one
-    // record (an empty file included).
+    // cannot be opened; throws IoError when it holds some bytes but fewer than
+    // one record. An empty file is a file of zero records.
     bool open(const std::string& path, int recordSize);
     void close();
 

@@ -9,14 +9,15 @@ namespace lumetra {
 
 // A short string is a length byte followed by `capacity` character bytes;
 // bytes beyond the length are ignored. A length byte above the capacity is
-// damage: only the field's own bytes are read.
+// damage: the text is then the field's own bytes up to the first NUL, so that
+// neither the next field nor the zeros that pad the text are ever shown.
 inline std::string_view viewShortString(std::span<const std::uint8_t> record, int offset,
                                         int capacity) {
-    int len = record[offset];
-    if (len > capacity)
-        len = capacity;
-    return {reinterpret_cast<const char*>(record.data() + offset + 1),
-            static_cast<std::size_t>(len)};
+    std::string_view field(reinterpret_cast<const char*>(record.data() + offset + 1),
+                           static_cast<std::size_t>(capacity));
+    if (record[offset] > capacity)
+        return field.substr(0, field.find('\0'));
+    return field.substr(0, record[offset]);
 }
 
 inline std::string readShortString(std::span<const std::uint8_t> record, int offset, int capacity) {

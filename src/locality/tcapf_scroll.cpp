@@ -51,7 +51,10 @@ void TCapF::ScrollBar1Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
             moveTo(scrollCode == ScrollBar::LineUp ? row - 1 : 0);
             return;
         }
-        int s = std::max(scrollCode == ScrollBar::LineUp ? F - V - 1 : F - 2 * V, 0);
+        // From the entry in row 0, which is F - V when the window is full;
+        // a window cut short by the end of the ordering holds fewer.
+        const int first = F - StringGrid1->rowCount();
+        int s = std::max(scrollCode == ScrollBar::LineUp ? first - 1 : first - V, 0);
         WindowFill(s);
         ScrollBar1->setPosition(s);
         scrollPos = s;
@@ -69,6 +72,8 @@ void TCapF::ScrollBar1Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
             WindowFill(s);
         }
         scrollPos = s;
+        // The fill has made row 0 current: the thumb now stands for it.
+        s_.SavedRow = StringGrid1->row();
         ShowNote(grid_->currentNote());
         return;
     }

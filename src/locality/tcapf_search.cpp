@@ -2,7 +2,9 @@
 // incremental search of the search box.
 #include "app/capc_state.h"
 #include "app/tcapf.h"
+#include "search_ui/result_grid.h"
 
+#include "common/io_error.h"
 #include "common/prefix_index.h"
 #include "search_ui/disk_text.h"
 #include "toolkit/application.h"
@@ -12,6 +14,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+
+#include <exception>
 
 namespace lumetra {
 
@@ -33,13 +37,17 @@ void TCapF::resetRowNotes() {
 
 void TCapF::switchMode(ModeId mode) {
     const SearchModeDef& def = SearchModes[mode];
-    if (def.orderingFile &&
-        !s_.files.orderings[mode].open(def.orderingFile, def.orderingRecordSize)) {
+    // The mode's files are opened afresh beside the ones in use, which a
+    // failed switch leaves as they were: choosing the active mode again after
+    // one of its files has gone keeps that mode working.
+    RecordFile ordering;
+    if (def.orderingFile && !ordering.open(def.orderingFile, def.orderingRecordSize)) {
         showMessage("Lumetra", QString::fromUtf8(def.orderingMissing), MessageIcon::Stop);
         resetRowNotes();
         return;
     }
-    if (!s_.files.indexes[mode].open(def.indexFile, TChiaveRec::Size)) {
+    RecordFile index;
+    if (!index.open(def.indexFile, TChiaveRec::Size)) {
         showMessage("Lumetra", QString::fromUtf8(def.indexMissing), MessageIcon::Stop);
         if (mode == LocalityMode)
             resetRowNotes();
@@ -51,22 +59,37 @@ void TCapF::switchMode(ModeId mode) {
     Cerca->setMaxLength(def.maxLength);
     Label1->hide();
     Edit1->hide();
+    // Emptying the box above searched the mode left, in its own files.
+    if (def.orderingFile)
+        s_.files.orderings[mode] = std::move(ordering);
+    s_.files.indexes[mode] = std::move(index);
     s_.SearchMode = def.SearchMode;
     s_.KeyLen = def.KeyLen;
     s_.files.active = mode;
     s_.RecordCount = s_.files.ordering(mode).recordCount();
     s_.IndexKeys.clear();
     s_.IndexStarts.clear();
-    WindowFill(0);
+    // A damaged entry on the first page is reported once the mode is whole:
+    // its thumb range and index set, so that searches elsewhere work.
+    std::exception_ptr firstPageError;
+    try {
+        WindowFill(0);
+    } catch (const IoError&) {
+        firstPageError = std::current_exception();
+    }
+    // The grid starts again from its first row, which the fill made current.
+    s_.SavedRow = StringGrid1->row();
     ScrollBar1->setPosition(def.thumbPastFirstPage ? s_.VisibleRows + 1 : 0);
     ScrollBar1->setMax(s_.RecordCount);
     loadPrefixIndex(s_.files.indexes[mode], s_.IndexKeys, s_.IndexStarts);
     if (mode != LocalityMode || isVisible())
         Cerca->setFocus();
+    if (firstPageError)
+        std::rethrow_exception(firstPageError);
 }
 
 int TCapF::WindowFill(int s, const std::function<void(int)>& afterRow) {
-    StringGrid1->setRowCount(0);
+    grid_->empty();
     s_.RowRec.clear();
     s_.RowBil.clear();
     s_.RowNote.clear();

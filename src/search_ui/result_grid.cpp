@@ -12,6 +12,12 @@ ResultGrid::ResultGrid(StringGrid* grid, ScrollBar* bar, QWidget* noteLabel, QLi
     : grid_(grid), bar_(bar), noteLabel_(noteLabel), noteEdit_(noteEdit), savedRow_(savedRow),
       notes_(notes) {}
 
+void ResultGrid::empty() {
+    grid_->setRowCount(0);
+    for (int col = 0; col < grid_->colCount(); ++col)
+        grid_->setCell(col, 0, QString());
+}
+
 void ResultGrid::rowSelection(int row) {
     grid_->setSelection({0, row, grid_->colCount() - 1, row});
 }

@@ -20,6 +20,11 @@ public:
     ResultGrid(StringGrid* grid, ScrollBar* bar, QWidget* noteLabel, QLineEdit* noteEdit,
                int& savedRow, const QStringList& notes);
 
+    // No rows: the row count goes to 0, which leaves one row, and that row
+    // shows nothing until an entry is read into it. The cells of the other
+    // rows keep their text beyond the row count.
+    void empty();
+
     // The whole current row highlighted.
     void rowSelection(int row);
     // The current row at `row` with nothing highlighted: the selection lies in

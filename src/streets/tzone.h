@@ -16,6 +16,7 @@ namespace lumetra {
 
 class ResultGrid;
 class StringGrid;
+struct StreetPaths;
 struct ZonecState;
 
 // The street window: choose one of the cities whose postal code depends on
@@ -76,6 +77,9 @@ private:
     void connectHandlers();
     void arrange(bool cityOpen);
     void hideSearch();
+    // Opens the chosen city's files, shows its first page and reads its
+    // index; throws IoError when one of them cannot be read.
+    void openCity(const StreetPaths& paths);
     // Empties the grid and the row lists.
     void clearRows();
     // Reads the street at the street file's position into grid row `row` and

@@ -64,8 +64,11 @@ void TZone::ScrollBar2Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
             moveTo(scrollCode == ScrollBar::LineUp ? row - 1 : 0);
             return;
         }
+        // From the street in row 0, which is P - V when the window is full;
+        // a window cut short by the end of the file holds fewer.
+        const int first = P - StringGrid2->rowCount();
         int rows =
-            reRead(std::max(scrollCode == ScrollBar::LineUp ? P - V - 1 : P - 2 * V, 0), false);
+            reRead(std::max(scrollCode == ScrollBar::LineUp ? first - 1 : first - V, 0), false);
         scrollPos = s_.StreetTopRecord - rows;
         ScrollBar2->setPosition(scrollPos);
         ShowNote(grid_->currentNote());
@@ -81,6 +84,8 @@ void TZone::ScrollBar2Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
             reRead(scrollPos, false);
         }
         ScrollBar2->setPosition(s_.StreetTopRecord);
+        // The re-read has made row 0 current: the bar now stands for it.
+        s_.StreetSavedRow = StringGrid2->row();
         ShowNote(grid_->currentNote());
         return;
     case ScrollBar::ThumbTrack:

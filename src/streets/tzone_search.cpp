@@ -1,4 +1,5 @@
 // The street window's search: choosing a city and finding a street.
+#include "search_ui/result_grid.h"
 #include "streets/tzone.h"
 
 #include "common/io_error.h"
@@ -46,7 +47,7 @@ void TZone::hideSearch() {
 }
 
 void TZone::clearRows() {
-    StringGrid2->setRowCount(0);
+    grid_->empty();
     s_.StreetRowPv.clear();
     s_.StreetRowCap.clear();
     s_.StreetRowUff.clear();
@@ -92,25 +93,19 @@ void TZone::ComboBox1Change() {
                     "Il file " + civiciPath + "\r" + "è mancante !" + "\r" +
                         "Non verranno visualizzati i numeri civici e le note.",
                     MessageIcon::Stop);
-    openOrFail(s_.streets, paths.streets, TViaRec::Size);
-    openOrFail(s_.index, paths.index, TChiaveRec::Size);
-    if (s_.HasCivici)
-        openOrFail(s_.civici, paths.civici, TCivicoRec::Size);
-
-    // The first page: up to eight streets read, the first seven shown; the
-    // eighth stays in the grid beyond its row count.
-    s_.StreetTopRecord = 0;
-    clearRows();
-    s_.streets.seek(0);
-    for (int r = 0; !s_.streets.eof() && r <= s_.StreetVisibleRows; ++r) {
-        readRow(r, r);
-        ++s_.StreetTopRecord;
+    try {
+        openCity(paths);
+    } catch (const IoError&) {
+        // A city that cannot be read is shown as a refused one: nothing of
+        // the city before stays on screen or open behind it.
+        s_.streets.close();
+        s_.index.close();
+        s_.civici.close();
+        s_.StreetCount = 0;
+        clearRows();
+        hideSearch();
+        throw;
     }
-    s_.streets.seek(std::max(s_.StreetTopRecord - 1, 0));
-    s_.StreetCount = s_.streets.recordCount();
-    ScrollBar2->setPosition(0);
-    ScrollBar2->setMax(s_.StreetCount);
-    loadPrefixIndex(s_.index, s_.StreetKeys, s_.StreetStarts);
 
     arrange(true);
     LCapGen->show();
@@ -120,6 +115,32 @@ void TZone::ComboBox1Change() {
     CercaZona->clear();
     Panel2->show();
     CercaZona->setFocus();
+}
+
+void TZone::openCity(const StreetPaths& paths) {
+    openOrFail(s_.streets, paths.streets, TViaRec::Size);
+    openOrFail(s_.index, paths.index, TChiaveRec::Size);
+    if (s_.HasCivici)
+        openOrFail(s_.civici, paths.civici, TCivicoRec::Size);
+
+    // The first page: up to eight streets read and the first seven shown. The
+    // eighth stays in the grid beyond its row count, and the street file goes
+    // back to it: it is the first street not shown. A city of seven streets
+    // or fewer shows them all and the file stays at its end.
+    const int V = s_.StreetVisibleRows;
+    s_.StreetTopRecord = 0;
+    clearRows();
+    s_.streets.seek(0);
+    for (int r = 0; !s_.streets.eof() && r <= V; ++r) {
+        readRow(r, std::min(r + 1, V));
+        ++s_.StreetTopRecord;
+    }
+    if (s_.StreetTopRecord > V)
+        s_.streets.seek(s_.StreetTopRecord - 1);
+    s_.StreetCount = s_.streets.recordCount();
+    ScrollBar2->setPosition(0);
+    ScrollBar2->setMax(s_.StreetCount);
+    loadPrefixIndex(s_.index, s_.StreetKeys, s_.StreetStarts);
 }
 
 void TZone::fill() {

@@ -38,6 +38,7 @@ TEST_F(MainWindow, StartsInLocalityModeOnTheFirstPage) {
     EXPECT_TRUE(run.messages().empty());
     auto s = run.state();
     EXPECT_EQ(s["active"].toString(), "CapF");
+    EXPECT_EQ(s["caption"].toString(), "Lumetra");
     EXPECT_EQ(s["SearchMode"].toString(), "localita");
     EXPECT_EQ(s["KeyLen"].toInt(), 3);
     EXPECT_EQ(s["RecordCount"].toInt(), 15);
@@ -333,12 +334,18 @@ TEST_F(MainWindow, F1OpensTheHelpContentsWhereverTheFocusIs) {
     EXPECT_EQ(helps, 3);
 }
 
+// While the Info box is open the grid has lost the focus: no row is
+// highlighted and the notes line of its row (ABBIATEGRASSO's) is hidden.
 TEST_F(MainWindow, AfterTheInfoBoxTheGridShowsItsRowAgain) {
     auto run = drive(dir.path(), "key Return\nkey Down\nkey Down\nmenu InformazionesuLumetra1\n"
                                  "state\nclose\nstate");
     auto states = run.states();
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["active"].toString(), "AboutBox");
+    EXPECT_EQ(states[0]["StringGrid1"].toObject()["selection"].toArray(), (QJsonArray{3, 2, 3, 2}));
+    EXPECT_FALSE(states[0]["notes"].toObject()["visible"].toBool());
+    EXPECT_EQ(states[1]["notes"].toObject()["text"].toString(), "FRAZIONE DI PROVA");
+    EXPECT_TRUE(states[1]["notes"].toObject()["visible"].toBool());
     EXPECT_EQ(states[1]["active"].toString(), "CapF");
     EXPECT_EQ(states[1]["SavedRow"].toInt(), 2);
     EXPECT_TRUE(states[1]["StringGrid1"].toObject()["focus"].toBool());

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <array>
+#include <vector>
 
 namespace lumetra::data::test {
 namespace {
@@ -64,7 +67,15 @@ TEST_F(RecordFileTest, TrailingPartialRecordIsNotCounted) {
 
 TEST_F(RecordFileTest, FileShorterThanOneRecordIsAnIoErrorAtOpen) {
     EXPECT_THROW(file.open(makeFile(0, 5), 6), IoError);
-    EXPECT_THROW(file.open(makeFile(0, 0), 6), IoError);
+}
+
+TEST_F(RecordFileTest, AnEmptyFileHoldsNoRecords) {
+    ASSERT_TRUE(file.open(makeFile(0), 6));
+    EXPECT_EQ(file.recordCount(), 0);
+    EXPECT_TRUE(file.eof());
+    file.seek(0);
+    EXPECT_THROW(file.seek(1), IoError);
+    EXPECT_THROW(file.read(), IoError);
 }
 
 // A file cut short while it is open, as a copy over it in place does.
@@ -105,14 +116,54 @@ TEST(Cp1252, BytesFrom0x80To0x9FRoundTrip) {
     EXPECT_FALSE(utf8ToCp1252("Č"));
 }
 
-TEST(ShortStrings, LengthByteAboveCapacityReadsOnlyTheFieldsOwnBytes) {
-    TProvinciaRec province{"RM", "Roma"};
-    std::array<std::uint8_t, TProvinciaRec::Size> record{};
-    province.encode(record);
-    record[0] = 200; // Pv claims 200 characters; the next field follows its 2
-    auto decoded = TProvinciaRec::decode(record);
-    EXPECT_EQ(decoded.Pv, std::string("RM"));
-    EXPECT_EQ(decoded.Nome, "Roma");
+// The C library's own table decodes the bytes 0x80 to 0x9F as ours does;
+// it leaves five of them undefined, which ours maps to the C1 controls.
+TEST(Cp1252, BytesFrom0x80To0x9FDecodeAsTheCLibraryDoes) {
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::vector<int> undefined;
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        char in = static_cast<char>(b);
+        char out[8];
+        char* inPtr = &in;
+        char* outPtr = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            undefined.push_back(b);
+            continue;
+        }
+        EXPECT_EQ(cp1252ToUtf8(std::string(1, in)), std::string(out, outPtr)) << b;
+    }
+    iconv_close(cd);
+    EXPECT_EQ(undefined, (std::vector<int>{0x81, 0x8D, 0x8F, 0x90, 0x9D}));
+}
+
+// A length byte beyond the capacity reads the field's own bytes up to the
+// first NUL: never the next field, never the zeros that pad the text.
+TEST(ShortStrings, LengthByteAboveCapacityReadsTheFieldsOwnText) {
+    const struct {
+        std::string pv, nome;
+        int at;     // the length byte set
+        int length; // to this
+        std::string expectedPv, expectedNome;
+    } cases[] = {
+        {"RM", "Roma", 0, 200, "RM", "Roma"},
+        {"R", "Roma", 0, 3, "R", "Roma"},
+        {"RM", "Roma", 3, 21, "RM", "Roma"},
+        {"RM", std::string(20, 'N'), 3, 255, "RM", std::string(20, 'N')},
+        // Within the capacity the length byte is taken as it is.
+        {"RM", "Roma", 3, 2, "RM", "Ro"},
+    };
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, TProvinciaRec::Size> record{};
+        TProvinciaRec{c.pv, c.nome}.encode(record);
+        record[c.at] = static_cast<std::uint8_t>(c.length);
+        auto decoded = TProvinciaRec::decode(record);
+        EXPECT_EQ(decoded.Pv, c.expectedPv) << c.pv << " " << c.length;
+        EXPECT_EQ(decoded.Nome, c.expectedNome) << c.nome << " " << c.length;
+    }
 }
 
 } // namespace

@@ -40,6 +40,9 @@ const BadSource BadSources[] = {
     {"LocInLowerCase", [](auto& f) { f.localita[2][0] = "Roma"; },
      "localita.csv:4: Loc: \"Roma\" holds lower-case letters"},
     {"LocWithLowerCaseAccent", [](auto& f) { f.localita[2][0] = "ROMà"; }, "localita.csv:4: Loc: "},
+    // ß is a lower-case letter with no capital in Windows-1252.
+    {"LocWithSharpS", [](auto& f) { f.localita[2][0] = "STRAßE"; },
+     "localita.csv:4: Loc: \"STRAßE\" holds lower-case letters"},
     {"LocEmpty", [](auto& f) { f.localita[2][0] = ""; }, "localita.csv:4: Loc: empty"},
     {"CapOfFourDigits", [](auto& f) { f.localita[0][3] = "8704"; },
      "localita.csv:2: Cap: \"8704\" is not a postal code"},

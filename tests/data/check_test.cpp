@@ -155,6 +155,16 @@ TEST_P(CheckCatches, TheBrokenInvariantWithFileAndRecord) {
 INSTANTIATE_TEST_SUITE_P(Damages, CheckCatches, ::testing::ValuesIn(Damages),
                          lumetra::test::CaseName());
 
+// An empty civic-numbers file is one of no records: a city whose streets
+// have no civic texts may have one.
+TEST(Check, AcceptsAnEmptyCivicFile) {
+    TempDir source, output;
+    smallSources().write(source.path());
+    ASSERT_TRUE(build(source.path(), output.path()).ok);
+    writeBytes(output.path() / "zone/milano.civ", "");
+    EXPECT_THAT(check(output.path()), IsEmpty());
+}
+
 // Damaged files are reported, never read past: the checker runs to its end
 // over every single-byte damage and every truncation of the indexes and
 // street files.

@@ -167,10 +167,11 @@ TEST_P(Grid, EscapeReturnsToTheSearchBox) {
     EXPECT_EQ(side().searchBoxState(states[1])["text"].toString(), typed.toUpper());
 }
 
-// Enter and a double click both record the current row, which a thumb release
-// has made differ from the remembered one; neither moves the window. The first
-// click of a double click moves the thumb by the change of row, as any click.
-TEST_P(Grid, EnterAndDoubleClickRecordTheSameRow) {
+// A thumb release makes row 0 current without a click, and the grid
+// remembers it: Enter and a double click record it, leaving the grid and
+// coming back finds it, and the thumb follows the cursor from there. Neither
+// Enter nor a double click moves the window.
+TEST_P(Grid, AfterAThumbReleaseTheGridRemembersRow0) {
     const int v = side().visibleRows;
     const struct {
         const char* actions;
@@ -178,9 +179,11 @@ TEST_P(Grid, EnterAndDoubleClickRecordTheSameRow) {
         int thumb;
     } cases[] = {
         {"key Return", 0, 100},
-        {"dblclick %G 0", 0, 98},
-        {"key Down\nkey Down\nkey Down\nkey Return", 3, 101},
-        {"dblclick %G 3", 3, 101},
+        {"dblclick %G 0", 0, 100},
+        {"key Down\nkey Down\nkey Down\nkey Return", 3, 103},
+        {"dblclick %G 3", 3, 103},
+        {"key Escape\nkey Return", 0, 100},
+        {"key Escape\nkey Return\nkey Down", 1, 101},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.actions);
@@ -188,12 +191,41 @@ TEST_P(Grid, EnterAndDoubleClickRecordTheSameRow) {
             dir.path(), side(), setup() + "key Return\nkey Down\nkey Down\n",
             {{"scroll %B 4 100", {100, v, 0, 100}}, {c.actions, {100, v, c.row, c.thumb}}});
         ASSERT_EQ(states.size(), 2u);
-        EXPECT_EQ(side().savedRow(states[0]), 2);
+        EXPECT_EQ(side().savedRow(states[0]), 0);
         EXPECT_EQ(side().savedRow(states[1]), c.row);
     }
 }
 
+// A new search starts again from row 0: after the cursor had moved down and
+// the grid was left, Enter highlights the first match.
+TEST_P(Grid, ANewSearchStartsFromRow0) {
+    const int v = side().visibleRows;
+    const char* search = side().street ? "type via s05\nkey Return" : "type l05\nkey Return";
+    auto states = expectWalk(dir.path(), side(), setup() + "key Return\nkey Down\nkey Down\n",
+                             {{"key Down\nkey Escape", {0, v, 3, 3}}, {search, {50, v, 0, 48}}});
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(side().savedRow(states[1]), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(ResultGrid, Grid, kBothGrids, sideName);
+
+// The thumb released at the end of a thousand entries: above N - N div 100
+// (990) it shows the last page; at 990 itself the window starts there.
+class LongGrid : public ::testing::TestWithParam<const GridSide*> {
+protected:
+    ProgramDir dir{numberedLocalities(1000), sampleProvinces(), {{"roma", numberedStreets(1000)}}};
+};
+
+TEST_P(LongGrid, ThumbInTheLastPercentShowsTheLastPage) {
+    const GridSide& side = *GetParam();
+    const int v = side.visibleRows;
+    expectWalk(dir.path(), side, side.street ? "menu Stradari1\ncity 20\n" : "",
+               {{"scroll %B 4 990", {990, v, 0, 990}},
+                {"scroll %B 4 991", {1000 - v, v, 0, 1000 - v}},
+                {"scroll %B 4 989", {989, v, 0, 989}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultGrid, LongGrid, kBothGrids, sideName);
 
 } // namespace
 } // namespace lumetra::test

@@ -56,14 +56,14 @@ TEST(StreetScroll, ThumbOverTwoHundredStreets) {
 }
 
 // A city shorter than a window (its street file cut to five records): its
-// first page shows four rows, as for every city; after that every code keeps
-// the five streets whole from record 0 and never reads past the end.
+// first page shows all five streets, and every code keeps them whole from
+// record 0 and never reads past the end.
 TEST(StreetScroll, KeepsAShortCityWhole) {
     ProgramDir dir{numberedLocalities(10), sampleProvinces(), {{"roma", numberedStreets(30)}}};
     std::filesystem::resize_file(dir / "zone/roma.loc", 5 * TViaRec::Size);
     expectWalk(dir.path(), kStreetGrid, kOpenRome,
-               {{"", {0, 4, 0, 0}},
-                {"scroll ScrollBar2 3", {0, 4, 3, 1}},
+               {{"", {0, 5, 0, 0}},
+                {"scroll ScrollBar2 3", {0, 5, 4, 1}},
                 {"scroll ScrollBar2 1", {0, 5, 4, 5}},
                 {"scroll ScrollBar2 3", {0, 5, 4, 5}},
                 {"scroll ScrollBar2 4 3", {0, 5, 0, 0}},

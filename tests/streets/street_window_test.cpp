@@ -76,6 +76,7 @@ TEST_F(StreetWindow, OpensInPlaceOfTheMainWindowWithNoCityChosen) {
     EXPECT_EQ(s["active"].toString(), "Zone");
     EXPECT_FALSE(s["visible"].toBool());
     auto z = zone(s);
+    EXPECT_EQ(z["caption"].toString(), "Ricerca Vie o Piazze");
     EXPECT_EQ(z["ComboBox1"].toObject()["index"].toInt(), -1);
     EXPECT_EQ(z["ComboBox1"].toObject()["count"].toInt(), 28);
     EXPECT_EQ(z["ComboBox1"].toObject()["top"].toInt(), 48);
@@ -186,15 +187,17 @@ struct TypingCase {
     const char* typed;
     QStringList shown;
     int bar;
+    int city = 20; // Roma; 25, Venezia-Mestre, has ten numbered streets in one run
     friend void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.typed; }
 };
 
 class StreetSearch : public StreetWindow, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(StreetSearch, ShowsTheFirstMatchingStreet) {
-    auto s =
-        drive(dir.path(), QString("menu Stradari1\ncity 20\ntype %1\nstate").arg(GetParam().typed))
-            .state();
+    auto s = drive(dir.path(), QString("menu Stradari1\ncity %1\ntype %2\nstate")
+                                   .arg(GetParam().city)
+                                   .arg(GetParam().typed))
+                 .state();
     EXPECT_EQ(streets(s), GetParam().shown);
     EXPECT_EQ(bar(s), GetParam().bar);
     EXPECT_EQ(s["Zonec"].toObject()["StreetSavedRow"].toInt(), 0);
@@ -226,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "VIA FLAMINIA", "VIALE ALDO MORO"},
                    0},
         TypingCase{"vil", {"VILLA ADA"}, 11},
+        // The last street of a run of several, found by its whole name.
+        TypingCase{"via s009", {"VIA S009"}, 7, 25},
         // No street of the run, or no key: the beginning of the file.
         TypingCase{"viax", kFirstPage, 0}, TypingCase{"x", kFirstPage, 0},
         TypingCase{"xyzw", kFirstPage, 0}),

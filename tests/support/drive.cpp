@@ -35,9 +35,9 @@ QJsonObject DriveRun::state() const {
     return all.back();
 }
 
-DriveRun drive(const std::filesystem::path& dir, const QString& script,
-               const QStringList& environment) {
-    QProcess process;
+namespace {
+
+void start(QProcess& process, const std::filesystem::path& dir, const QStringList& environment) {
     process.setProgram(LUMETRA_TOOLS_DIR "/lumetra-drive");
     process.setArguments({QString::fromStdString(dir.string())});
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -49,15 +49,23 @@ DriveRun drive(const std::filesystem::path& dir, const QString& script,
     process.start();
     if (!process.waitForStarted())
         throw std::runtime_error("lumetra-drive did not start");
-    process.write(script.toUtf8());
-    if (!script.endsWith('\n'))
+}
+
+void write(QProcess& process, const QString& actions) {
+    process.write(actions.toUtf8());
+    if (!actions.endsWith('\n'))
         process.write("\n");
+}
+
+// Ends the script and reads what the driver printed after `output`.
+DriveRun finish(QProcess& process, QByteArray output) {
     process.closeWriteChannel();
     if (!process.waitForFinished(60000))
         throw std::runtime_error("lumetra-drive did not finish");
+    output += process.readAllStandardOutput();
     DriveRun run;
     run.exitCode = process.exitCode();
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : output.split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
         QJsonParseError error{};
@@ -67,6 +75,34 @@ DriveRun drive(const std::filesystem::path& dir, const QString& script,
         run.lines.push_back(doc.object());
     }
     return run;
+}
+
+} // namespace
+
+DriveRun drive(const std::filesystem::path& dir, const QString& script,
+               const QStringList& environment) {
+    QProcess process;
+    start(process, dir, environment);
+    write(process, script);
+    return finish(process, {});
+}
+
+DriveRun drive(const std::filesystem::path& dir, const QString& first,
+               const std::function<void()>& meanwhile, const QString& then) {
+    QProcess process;
+    start(process, dir, {});
+    write(process, first);
+    write(process, "state");
+    // The state is printed once every action before it has been done.
+    QByteArray output;
+    while (!output.contains("\"StringGrid1\"")) {
+        if (!process.waitForReadyRead(60000))
+            throw std::runtime_error("lumetra-drive printed no state");
+        output += process.readAllStandardOutput();
+    }
+    meanwhile();
+    write(process, then);
+    return finish(process, output);
 }
 
 std::vector<QString> rows(const QJsonObject& grid) {

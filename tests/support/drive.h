@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace lumetra::test {
@@ -25,6 +26,13 @@ struct DriveRun {
 // extra environment variables ("NAME=value") when given.
 DriveRun drive(const std::filesystem::path& dir, const QString& script,
                const QStringList& environment = {});
+
+// Runs lumetra-drive on dir with the actions of first, then, once the driver
+// has done them all, calls meanwhile (to change the program's files while it
+// runs) and goes on with the actions of then. The driver prints a state
+// between the two.
+DriveRun drive(const std::filesystem::path& dir, const QString& first,
+               const std::function<void()>& meanwhile, const QString& then);
 
 // The cells of a state's grid, as "LOC|PV|CAP" per row.
 std::vector<QString> rows(const QJsonObject& grid);

@@ -85,6 +85,20 @@ Rows numberedLocalities(int n) {
     return rows;
 }
 
+Rows mixedLocalities(int n) {
+    Rows rows = numberedLocalities(n);
+    const char* const provinces[] = {"MI", "RM", "UD", "PD"};
+    for (int i = 0; i < n; ++i) {
+        char cap[16];
+        std::snprintf(cap, sizeof cap, "%05d", 10000 + (n - 1 - i) * 100);
+        rows[i][1] = provinces[i % 4];
+        rows[i][3] = cap;
+    }
+    rows[0][6] = rows[0][3] + " 99900";
+    rows[1][6] = rows[1][3] + " 99950";
+    return rows;
+}
+
 Rows numberedStreets(int n) {
     Rows rows;
     for (int i = 0; i < n; ++i) {

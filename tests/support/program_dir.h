@@ -39,6 +39,14 @@ Rows sampleProvinces();
 // every seventh has a note "NOTA <n>".
 Rows numberedLocalities(int n);
 
+// The n numbered localities L000, L001, ... (n at most 900) in three
+// orderings that differ: their postal codes run the other way (L000 has
+// 1nn00, the last one 10000) and their provinces are MI, RM, UD and PD in
+// turn, so that the province ordering takes every fourth. L000 and L001 are
+// also found under 99900 and 99950, which end the postal-code ordering: it
+// has n + 2 entries.
+Rows mixedLocalities(int n);
+
 // n streets named VIA S000, VIA S001, ... with civic text "CIVICI <n>" on
 // every third.
 Rows numberedStreets(int n);

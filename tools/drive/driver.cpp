@@ -163,6 +163,19 @@ void Driver::activateTopWindow() {
     QCoreApplication::processEvents();
 }
 
+// Paints now what the windows would paint next: the repaints they have asked
+// for, and nothing more. A window's drawing handlers (a grid's selection and
+// notes line) then have run, so that the state is what the screen shows
+// whenever the platform gets round to painting.
+void Driver::flushPaints() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(top, &update);
+    }
+}
+
 // At the end of the script: close the modal windows one by one, then end.
 void Driver::finish() {
     scriptEnded_ = true;
@@ -204,6 +217,7 @@ void Driver::run(const QString& line) {
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : topWindow();
 
     if (verb == "state") {
+        flushPaints();
         print(stateJson(*main_, state_, zone_, info_));
     } else if (verb == "type") {
         for (QChar c : rest) {

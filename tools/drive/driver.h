@@ -35,6 +35,7 @@ private:
     void runNext();
     void finish();
     void activateTopWindow();
+    void flushPaints();
     void run(const QString& line);
     void print(const QJsonObject& object);
     QWidget* topWindow() const;

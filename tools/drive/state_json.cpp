@@ -74,7 +74,8 @@ QString activeName() {
 
 QJsonObject zoneJson(const TZone& w) {
     auto shown = [](const QWidget* c) { return c->isVisible(); };
-    return {{"ComboBox1", QJsonObject{{"index", w.ComboBox1->currentIndex()},
+    return {{"caption", w.windowTitle()},
+            {"ComboBox1", QJsonObject{{"index", w.ComboBox1->currentIndex()},
                                       {"top", w.ComboBox1->y()},
                                       {"count", w.ComboBox1->count()}}},
             {"Label2", QJsonObject{{"top", w.Label2->y()}}},
@@ -125,6 +126,7 @@ QJsonObject aboutJson(const InfoState& info, const TAboutBox* box) {
 
 QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info) {
     QJsonObject o{{"active", activeName()},
+                  {"caption", main.windowTitle()},
                   {"Cerca", editJson(main.Cerca)},
                   {"Label2", main.Label2->text()},
                   {"CapHint", main.CapHint->text()},
@@ -140,6 +142,8 @@ QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info)
                   {"TopRecord", s.TopRecord},
                   {"SavedRow", s.SavedRow},
                   {"LastSearchText", s.LastSearchText},
+                  {"HasProvinces", s.HasProvinces},
+                  {"ProvinceCodes", toJson(s.ProvinceCodes)},
                   {"visible", main.isVisible()},
                   {"Zonec", zoneStateJson(z)}};
     if (auto* zone = main.findChild<TZone*>())

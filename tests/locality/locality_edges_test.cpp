@@ -1,0 +1,239 @@
+// The main window at the edges of its data: empty and damaged files, windows
+// cut short by the end of an ordering, the row the grid remembers, and a mode
+// chosen again after one of its files has gone. The localities are numbered
+// in three orderings that differ, so that a mode walking the wrong ordering
+// shows other names.
+#include "common/records.h"
+#include "common/short_string.h"
+#include "support/drive.h"
+#include "support/fixtures.h"
+#include "support/program_dir.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <numeric>
+#include <vector>
+
+namespace lumetra::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Entries = std::vector<int>;
+
+// Thirty localities. The postal-code ordering (32 entries) is
+// p -> L(29 - p) for p below 30, then L000 and L001 again; the province
+// ordering is MI (L000, L004, ... L028), PD (L003 ... L027), RM (L001 ...
+// L029), UD (L002 ... L026).
+constexpr int kCount = 30;
+constexpr int kCapCount = 32;
+
+Entries range(int first, int last) {
+    Entries entries(static_cast<std::size_t>(last - first + 1));
+    std::iota(entries.begin(), entries.end(), first);
+    return entries;
+}
+
+// The entries from last down to first.
+Entries reversed(int first, int last) {
+    Entries entries = range(first, last);
+    std::reverse(entries.begin(), entries.end());
+    return entries;
+}
+
+Entries everyFourth(int from, int count) {
+    Entries entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(from + 4 * i);
+    return entries;
+}
+
+// Changes the bytes of one record of a built file in place.
+void patch(const fs::path& file, int size, int record, int offset,
+           std::initializer_list<int> bytes) {
+    std::string all = data::test::readBytes(file);
+    std::size_t at = static_cast<std::size_t>(record) * size + offset;
+    for (int b : bytes)
+        all[at++] = static_cast<char>(b);
+    data::test::writeBytes(file, all);
+}
+
+struct EdgeCase {
+    const char* name = "";
+    std::function<void(const ProgramDir&)> before = {}; // damage before the program starts
+    const char* script = "";
+    std::function<void(const ProgramDir&)> meanwhile = {}; // while it runs, then `later`
+    const char* later = "";
+    Entries shown = {}; // the numbered entries in the grid, from row 0; none: one empty row
+    int row = 0;
+    int thumb = 0;
+    const char* mode = "localita";
+    int max = kCount;
+    const char* message = nullptr; // the start of the one message box expected
+    int provinces = 14;
+    friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+QString entry(int n) {
+    return QString::asprintf("L%03d", n);
+}
+
+QString note(int n) {
+    return n % 7 == 0 ? "NOTA " + QString::number(n) : QString();
+}
+
+const EdgeCase kCases[] = {
+    // An empty province table is a table of no provinces, not a damaged one.
+    {.name = "EmptyProvinceTable",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "cap.pv", 0); },
+     .script = "",
+     .shown = range(0, 7),
+     .provinces = 0},
+    // An empty ordering is one of no entries: the mode holds nothing and its
+    // one row shows nothing, not what the mode before showed there.
+    {.name = "EmptyPostalCodeOrdering",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "locacap.cod", 0); },
+     .script = "menu perCAP1\ntype 1",
+     .mode = "cap",
+     .max = 0},
+    // A length byte beyond its field: the name alone, not the zeros after it.
+    {.name = "LengthByteBeyondItsField",
+     .before =
+         [](const ProgramDir& d) { patch(d / "localita.loc", TLocalitaRec::Size, 5, 0, {200}); },
+     .script = "",
+     .shown = range(0, 7)},
+    // Up and PgUp on row 0 of a window cut short by the end of the ordering
+    // step back from the entry in row 0, in every mode.
+    {.name = "PageUpFromAShortWindow",
+     .script = "type l028\nkey Return\nkey PageUp",
+     .shown = range(20, 27),
+     .thumb = 20},
+    {.name = "LineUpFromAShortWindow",
+     .script = "type l028\nkey Return\nkey Up",
+     .shown = range(27, 29),
+     .thumb = 27},
+    {.name = "PageUpFromAShortWindowByPostalCode",
+     .script = "menu perCAP1\ntype 128\nkey Return\nkey PageUp",
+     .shown = reversed(2, 9),
+     .thumb = 20,
+     .mode = "cap",
+     .max = kCapCount},
+    {.name = "LineUpFromAShortWindowByProvince",
+     .script = "menu perProvincia1\ntype ud\nkey Return\nkey Up",
+     .shown = {29, 2, 6, 10, 14, 18, 22, 26},
+     .thumb = 22,
+     .mode = "pv"},
+    // After a thumb release the grid remembers the row it has made current:
+    // switching away and back highlights it, not the row before the release.
+    {.name = "ThumbReleaseRemembersRow0",
+     .script = "menu perCAP1\nkey Return\nkey Down\nkey Down\nscroll ScrollBar1 4 10\n"
+               "app deactivate\napp activate",
+     .shown = reversed(12, 19),
+     .thumb = 10,
+     .mode = "cap",
+     .max = kCapCount},
+    {.name = "ModeSwitchStartsFromRow0",
+     .script = "key Return\nkey Down\nkey Down\nkey Escape\nmenu perProvincia1\nkey Return",
+     .shown = everyFourth(0, 8),
+     .thumb = 9,
+     .mode = "pv"},
+    // The mode chosen again after its ordering file went away: the message,
+    // and the mode goes on with the file it had open.
+    {.name = "PostalCodeModeAgainWithoutItsOrdering",
+     .script = "menu perCAP1",
+     .meanwhile = [](const ProgramDir& d) { d.remove("locacap.cod"); },
+     .later = "menu perCAP1\ntype 12\nkey Return\nkey Down",
+     .shown = reversed(2, 9),
+     .row = 1,
+     .thumb = 19,
+     .mode = "cap",
+     .max = kCapCount,
+     .message = "Lumetra|stop|L'indice delle località per C.A.P. (locacap.cod) è mancante!"},
+    // A damaged entry on the first page is reported once; the mode is whole
+    // and searches elsewhere in it work.
+    {.name = "DamagedEntryOnTheFirstPage",
+     .before =
+         [](const ProgramDir& d) {
+             patch(d / "locacap.cod", TCapIndiceRec::Size, 3, TCapIndiceRec::NumOffset,
+                   {0xFF, 0x7F});
+         },
+     .script = "menu perCAP1\ntype 99",
+     .shown = {0, 1},
+     .thumb = 28,
+     .mode = "cap",
+     .max = kCapCount,
+     .message = "Lumetra|stop|Errore di I/O su locacap.cod: il record 3 rimanda al record 32767, "
+                "fuori da localita.loc (30 record)"},
+    // Four characters find the last entry of the last run of an ordering.
+    {.name = "LastLocalityByFourLetters", .script = "type l029", .shown = {29}, .thumb = 27},
+    {.name = "LastPostalCodeByFourDigits",
+     .script = "menu perCAP1\ntype 9995",
+     .shown = {1},
+     .thumb = 29,
+     .mode = "cap",
+     .max = kCapCount},
+};
+
+class LocalityEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(LocalityEdges, LeaveTheWindowSound) {
+    const EdgeCase& c = GetParam();
+    ProgramDir dir{mixedLocalities(kCount), sampleProvinces()};
+    if (c.before)
+        c.before(dir);
+    auto run = c.meanwhile ? drive(
+                                 dir.path(), c.script, [&] { c.meanwhile(dir); },
+                                 QString(c.later) + "\nstate")
+                           : drive(dir.path(), QString(c.script) + "\nstate");
+    for (const auto& line : run.lines)
+        EXPECT_FALSE(line.contains("error")) << line["error"].toString().toStdString();
+    const auto shownMessages = run.messages();
+    const QStringList messages(shownMessages.begin(), shownMessages.end());
+    if (c.message) {
+        ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages.front().startsWith(QString::fromUtf8(c.message)))
+            << messages.front().toStdString();
+    } else {
+        EXPECT_TRUE(messages.empty()) << messages.join('\n').toStdString();
+    }
+
+    QJsonObject s = run.state();
+    EXPECT_EQ(s["SearchMode"].toString(), c.mode);
+    EXPECT_EQ(s["ScrollBar1"].toObject()["max"].toInt(), c.max);
+    EXPECT_EQ(s["ScrollBar1"].toObject()["position"].toInt(), c.thumb);
+    EXPECT_TRUE(s["HasProvinces"].toBool());
+    EXPECT_EQ(s["ProvinceCodes"].toArray().size(), c.provinces);
+
+    QJsonObject grid = s["StringGrid1"].toObject();
+    QStringList expected;
+    for (int n : c.shown)
+        expected << entry(n);
+    if (expected.empty())
+        expected << QString(); // the one row of an empty window
+    QStringList names;
+    for (const auto& row : grid["cells"].toArray())
+        names << row[0].toString();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(grid["row"].toInt(), c.row);
+    EXPECT_EQ(s["SavedRow"].toInt(), c.row);
+    // The current row is the one highlighted while the grid has the focus,
+    // and its note is shown.
+    const bool focused = grid["focus"].toBool();
+    const QString rowNote = c.row < int(c.shown.size()) ? note(c.shown[c.row]) : QString();
+    const QJsonArray selection = grid["selection"].toArray();
+    if (focused)
+        EXPECT_EQ(selection, (QJsonArray{0, c.row, 2, c.row}));
+    else
+        EXPECT_GE(selection[0].toInt(), 3) << "a row is highlighted without the focus";
+    EXPECT_EQ(s["notes"].toObject()["visible"].toBool(), focused && !rowNote.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LocalityEdges, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lumetra::test

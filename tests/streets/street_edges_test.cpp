@@ -1,0 +1,177 @@
+// The street window at the edges of its data: empty and damaged files, a city
+// that cannot be read after another was open, windows cut short by the end
+// of the street file, and the row the grid remembers.
+#include "common/records.h"
+#include "support/drive.h"
+#include "support/fixtures.h"
+#include "support/program_dir.h"
+#include "support/qt_print.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace lumetra::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Roma: VIA S000 to VIA S029, a civic text on every third. Milano: twelve
+// streets without civic texts (no civic file). Napoli: twelve with them.
+Rows streetsWithoutCivics(int n) {
+    Rows rows = numberedStreets(n);
+    for (auto& row : rows)
+        row[5].clear();
+    return rows;
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> entries(static_cast<std::size_t>(last - first + 1));
+    std::iota(entries.begin(), entries.end(), first);
+    return entries;
+}
+
+struct EdgeCase {
+    const char* name = "";
+    std::function<void(const ProgramDir&)> before = {}; // damage before the program starts
+    const char* script = "";
+    std::vector<int> shown =
+        {}; // the numbered streets in the grid, from row 0; none: one empty row
+    int row = 0;
+    int bar = 0;
+    const char* note = ""; // the current row's civic text
+    // The file that the one message box expected names, or nothing for none.
+    const char* failingFile = nullptr;
+    const char* failure = "";
+    bool cityOpen = true;
+    friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const EdgeCase kCases[] = {
+    // An empty civic-numbers file is a file of no civic texts: the city opens.
+    {.name = "EmptyCivicFile",
+     .before = [](const ProgramDir& d) { data::test::writeBytes(d / "zone/milano.civ", ""); },
+     .script = "menu Stradari1\ncity 12\nkey Return",
+     .shown = range(0, 6)},
+    // An empty street file is one of no streets: the city opens, and its one
+    // row shows nothing of the city before.
+    {.name = "EmptyStreetFile",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "zone/napoli.loc", 0); },
+     .script = "menu Stradari1\ncity 20\ncity 13\ntype via\nkey Return\nkey Down"},
+    // A length byte beyond its field: the name alone, not the zeros after it.
+    {.name = "LengthByteBeyondItsField",
+     .before =
+         [](const ProgramDir& d) {
+             std::string bytes = data::test::readBytes(d / "zone/roma.loc");
+             bytes[2 * TViaRec::Size] = char(200);
+             data::test::writeBytes(d / "zone/roma.loc", bytes);
+         },
+     .script = "menu Stradari1\ncity 20\nkey Return",
+     .shown = range(0, 6),
+     .note = "CIVICI 0"},
+    // Up and PgUp on row 0 of a window cut short by the end of the file step
+    // back from the street in row 0.
+    {.name = "PageUpFromAShortWindow",
+     .script = "menu Stradari1\ncity 20\ntype via s028\nkey Return\nkey PageUp",
+     .shown = range(21, 27),
+     .bar = 21,
+     .note = "CIVICI 21"},
+    {.name = "LineUpFromAShortWindow",
+     .script = "menu Stradari1\ncity 20\ntype via s028\nkey Return\nkey Up",
+     .shown = range(27, 29),
+     .bar = 27,
+     .note = "CIVICI 27"},
+    // After a thumb release the grid remembers the row it has made current:
+    // switching away and back highlights it, not the row before the release.
+    {.name = "ThumbReleaseRemembersRow0",
+     .script = "menu Stradari1\ncity 20\nkey Return\nkey Down\nkey Down\n"
+               "scroll ScrollBar2 4 10\napp deactivate\napp activate",
+     .shown = range(10, 16),
+     .bar = 10},
+    // A city that cannot be read after another was open is refused: nothing
+    // of either shows.
+    {.name = "DamagedIndexAfterAGoodCity",
+     .before = [](const ProgramDir& d) { data::test::writeBytes(d / "zone/napoli.lox", "xyz"); },
+     .script = "menu Stradari1\ncity 20\ntype via s01\nkey Return\ncity 13",
+     .failingFile = "zone/napoli.lox",
+     .failure = "file più corto di un record",
+     .cityOpen = false},
+    {.name = "ReadErrorOnTheFirstPageAfterAGoodCity",
+     .before =
+         [](const ProgramDir& d) { fs::resize_file(d / "zone/napoli.civ", TCivicoRec::Size); },
+     .script = "menu Stradari1\ncity 20\ntype via s01\nkey Return\ncity 13",
+     .failingFile = "zone/napoli.civ",
+     .failure = "lettura oltre la fine del file, al record 1",
+     .cityOpen = false},
+};
+
+class StreetEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(StreetEdges, LeaveTheWindowSound) {
+    const EdgeCase& c = GetParam();
+    ProgramDir dir{numberedLocalities(10),
+                   sampleProvinces(),
+                   {{"roma", numberedStreets(30)},
+                    {"milano", streetsWithoutCivics(12)},
+                    {"napoli", numberedStreets(12)}}};
+    if (c.before)
+        c.before(dir);
+    auto run = drive(dir.path(), QString(c.script) + "\nstate");
+    for (const auto& line : run.lines)
+        EXPECT_FALSE(line.contains("error")) << line["error"].toString().toStdString();
+    const auto shownMessages = run.messages();
+    const QStringList messages(shownMessages.begin(), shownMessages.end());
+    if (c.failingFile) {
+        QString path = QString::fromStdString((dir / c.failingFile).string());
+        EXPECT_EQ(messages.join('\n').toStdString(),
+                  ("Lumetra|stop|Errore di I/O su " + path + ": " + QString::fromUtf8(c.failure))
+                      .toStdString());
+    } else {
+        EXPECT_TRUE(messages.empty()) << messages.join('\n').toStdString();
+    }
+
+    QJsonObject s = run.state();
+    QJsonObject z = s["Zone"].toObject();
+    QJsonObject grid = z["StringGrid2"].toObject();
+    if (!c.cityOpen) {
+        // The arrangement of a refused city.
+        EXPECT_EQ(z["ComboBox1"].toObject()["top"].toInt(), 48);
+        EXPECT_EQ(z["Label2"].toObject()["top"].toInt(), 51);
+        for (const char* hidden : {"LCapGen", "Label1", "Panel2"})
+            EXPECT_FALSE(z[hidden].toBool()) << hidden;
+        EXPECT_FALSE(z["ECapGen"].toObject()["visible"].toBool());
+        EXPECT_FALSE(z["CercaZona"].toObject()["visible"].toBool());
+        EXPECT_EQ(z["CercaZona"].toObject()["text"].toString(), "");
+        EXPECT_FALSE(grid["focus"].toBool());
+        return;
+    }
+    EXPECT_TRUE(z["Panel2"].toBool());
+    EXPECT_TRUE(s["Zonec"].toObject()["HasCivici"].toBool());
+    QStringList expected;
+    for (int n : c.shown)
+        expected << QString::asprintf("VIA S%03d", n);
+    if (expected.empty())
+        expected << QString(); // the one row of an empty window
+    QStringList names;
+    for (const auto& row : grid["cells"].toArray())
+        names << row[0].toString();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(grid["row"].toInt(), c.row);
+    EXPECT_EQ(s["Zonec"].toObject()["StreetSavedRow"].toInt(), c.row);
+    EXPECT_EQ(z["ScrollBar2"].toObject()["position"].toInt(), c.bar);
+    EXPECT_TRUE(grid["focus"].toBool());
+    EXPECT_EQ(grid["selection"].toArray(), (QJsonArray{0, c.row, 1, c.row}));
+    QJsonObject notes = z["notes"].toObject();
+    EXPECT_EQ(notes["text"].toString(), c.note);
+    EXPECT_EQ(notes["visible"].toBool(), *c.note != '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(StreetWindow, StreetEdges, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lumetra::test
