@@ -13,11 +13,12 @@ namespace lumetra {
 // neither the next field nor the zeros that pad the text are ever shown.
 inline std::string_view viewShortString(std::span<const std::uint8_t> record, int offset,
                                         int capacity) {
-    std::string_view field(reinterpret_cast<const char*>(record.data() + offset + 1),
+    const auto at = static_cast<std::size_t>(offset);
+    std::string_view field(reinterpret_cast<const char*>(record.data() + at + 1),
                            static_cast<std::size_t>(capacity));
-    if (record[offset] > capacity)
+    if (record[at] > capacity)
         return field.substr(0, field.find('\0'));
-    return field.substr(0, record[offset]);
+    return field.substr(0, record[at]);
 }
 
 inline std::string readShortString(std::span<const std::uint8_t> record, int offset, int capacity) {

@@ -120,6 +120,7 @@ TEST(Cp1252, BytesFrom0x80To0x9FRoundTrip) {
 // it leaves five of them undefined, which ours maps to the C1 controls.
 TEST(Cp1252, BytesFrom0x80To0x9FDecodeAsTheCLibraryDoes) {
     iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's value for failure
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
     std::vector<int> undefined;
     for (int b = 0x80; b <= 0x9F; ++b) {
@@ -145,8 +146,8 @@ TEST(Cp1252, BytesFrom0x80To0x9FDecodeAsTheCLibraryDoes) {
 TEST(ShortStrings, LengthByteAboveCapacityReadsTheFieldsOwnText) {
     const struct {
         std::string pv, nome;
-        int at;     // the length byte set
-        int length; // to this
+        std::size_t at; // the length byte set
+        int length;     // to this
         std::string expectedPv, expectedNome;
     } cases[] = {
         {"RM", "Roma", 0, 200, "RM", "Roma"},

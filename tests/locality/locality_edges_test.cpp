@@ -5,6 +5,7 @@
 // shows other names.
 #include "common/records.h"
 #include "common/short_string.h"
+#include "support/case_name.h"
 #include "support/drive.h"
 #include "support/fixtures.h"
 #include "support/program_dir.h"
@@ -53,10 +54,10 @@ Entries everyFourth(int from, int count) {
 }
 
 // Changes the bytes of one record of a built file in place.
-void patch(const fs::path& file, int size, int record, int offset,
+void patch(const fs::path& file, std::size_t size, std::size_t record, std::size_t offset,
            std::initializer_list<int> bytes) {
     std::string all = data::test::readBytes(file);
-    std::size_t at = static_cast<std::size_t>(record) * size + offset;
+    std::size_t at = record * size + offset;
     for (int b : bytes)
         all[at++] = static_cast<char>(b);
     data::test::writeBytes(file, all);
@@ -223,7 +224,8 @@ TEST_P(LocalityEdges, LeaveTheWindowSound) {
     // The current row is the one highlighted while the grid has the focus,
     // and its note is shown.
     const bool focused = grid["focus"].toBool();
-    const QString rowNote = c.row < int(c.shown.size()) ? note(c.shown[c.row]) : QString();
+    const auto row = static_cast<std::size_t>(c.row);
+    const QString rowNote = row < c.shown.size() ? note(c.shown[row]) : QString();
     const QJsonArray selection = grid["selection"].toArray();
     if (focused)
         EXPECT_EQ(selection, (QJsonArray{0, c.row, 2, c.row}));
@@ -232,8 +234,7 @@ TEST_P(LocalityEdges, LeaveTheWindowSound) {
     EXPECT_EQ(s["notes"].toObject()["visible"].toBool(), focused && !rowNote.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, LocalityEdges, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainWindow, LocalityEdges, ::testing::ValuesIn(kCases), CaseName());
 
 } // namespace
 } // namespace lumetra::test

@@ -2,6 +2,7 @@
 // that cannot be read after another was open, windows cut short by the end
 // of the street file, and the row the grid remembers.
 #include "common/records.h"
+#include "support/case_name.h"
 #include "support/drive.h"
 #include "support/fixtures.h"
 #include "support/program_dir.h"
@@ -170,8 +171,7 @@ TEST_P(StreetEdges, LeaveTheWindowSound) {
     EXPECT_EQ(notes["visible"].toBool(), *c.note != '\0');
 }
 
-INSTANTIATE_TEST_SUITE_P(StreetWindow, StreetEdges, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StreetWindow, StreetEdges, ::testing::ValuesIn(kCases), CaseName());
 
 } // namespace
 } // namespace lumetra::test

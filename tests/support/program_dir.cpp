@@ -88,9 +88,9 @@ Rows numberedLocalities(int n) {
 Rows mixedLocalities(int n) {
     Rows rows = numberedLocalities(n);
     const char* const provinces[] = {"MI", "RM", "UD", "PD"};
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         char cap[16];
-        std::snprintf(cap, sizeof cap, "%05d", 10000 + (n - 1 - i) * 100);
+        std::snprintf(cap, sizeof cap, "%05zu", 10000 + (rows.size() - 1 - i) * 100);
         rows[i][1] = provinces[i % 4];
         rows[i][3] = cap;
     }
