@@ -342,6 +342,7 @@ TEST_F(MainWindow, AfterTheInfoBoxTheGridShowsItsRowAgain) {
     auto states = run.states();
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0]["active"].toString(), "AboutBox");
+    EXPECT_EQ(states[0]["about"].toObject()["caption"].toString(), "Info");
     EXPECT_EQ(states[0]["StringGrid1"].toObject()["selection"].toArray(), (QJsonArray{3, 2, 3, 2}));
     EXPECT_FALSE(states[0]["notes"].toObject()["visible"].toBool());
     EXPECT_EQ(states[1]["notes"].toObject()["text"].toString(), "FRAZIONE DI PROVA");

@@ -112,6 +112,7 @@ QJsonObject aboutJson(const InfoState& info, const TAboutBox* box) {
     if (!box)
         return o;
     QWidget* focus = box->focusWidget();
+    o["caption"] = box->windowTitle();
     o["MouseInside"] = box->MouseInside;
     o["Panel4"] = QJsonObject{{"left", box->Panel4->x()}, {"width", box->Panel4->width()}};
     o["Image1"] = QJsonObject{{"left", box->Image1->x()}};
