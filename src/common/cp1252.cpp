@@ -29,15 +29,6 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::optional<char> byteFor(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
-    for (size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] == c)
-            return char(0x80 + i);
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string cp1252ToUtf8(std::string_view bytes) {
@@ -48,31 +39,63 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::optional<char> cp1252Byte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (size_t i = 0; i < kHigh.size(); ++i)
+        if (kHigh[i] == c)
+            return char(0x80 + i);
+    return std::nullopt;
+}
+
+std::optional<Utf8Char> firstUtf8Char(std::string_view utf8) {
+    if (utf8.empty())
+        return std::nullopt;
+    auto lead = static_cast<unsigned char>(utf8[0]);
+    // The continuation bytes a lead byte takes and the least code point a
+    // sequence of that length may hold (anything less is an overlong form).
+    std::size_t extra = 0;
+    char32_t least = 0;
+    if (lead < 0x80)
+        return Utf8Char{lead, 1};
+    if ((lead >> 5) == 0x6) {
+        extra = 1;
+        least = 0x80;
+    } else if ((lead >> 4) == 0xE) {
+        extra = 2;
+        least = 0x800;
+    } else if ((lead >> 3) == 0x1E) {
+        extra = 3;
+        least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (utf8.size() <= extra)
+        return std::nullopt;
+    char32_t c = lead & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        auto cont = static_cast<unsigned char>(utf8[k]);
+        if ((cont & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (cont & 0x3F);
+    }
+    if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return std::nullopt;
+    return Utf8Char{c, extra + 1};
+}
+
 std::optional<std::string> utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = lead < 0x80           ? 0
-                    : (lead >> 5) == 0x6  ? 1
-                    : (lead >> 4) == 0xE  ? 2
-                    : (lead >> 3) == 0x1E ? 3
-                                          : -1;
-        if (extra < 0 || i + extra >= utf8.size())
+    for (size_t i = 0; i < utf8.size();) {
+        auto c = firstUtf8Char(utf8.substr(i));
+        if (!c)
             return std::nullopt;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        i += extra + 1;
-        auto b = byteFor(c);
+        auto b = cp1252Byte(c->code);
         if (!b)
             return std::nullopt;
         out += *b;
+        i += c->length;
     }
     return out;
 }

@@ -12,8 +12,24 @@ namespace lumetra {
 // same value, as the Windows conversion does.
 std::string cp1252ToUtf8(std::string_view bytes);
 
+// One character at the start of a UTF-8 text: its code point and how many
+// bytes it takes.
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;
+};
+
+// The character that a UTF-8 text begins with, or nothing when the text is
+// empty or begins with an invalid sequence: a stray continuation byte, a
+// sequence cut short, an overlong form (C0 80 for NUL, C1 8F for "O"), a
+// surrogate or a code point above U+10FFFF.
+std::optional<Utf8Char> firstUtf8Char(std::string_view utf8);
+
 // The Windows-1252 bytes of a UTF-8 text, or nothing when the text is not
 // valid UTF-8 or holds a character that Windows-1252 cannot encode.
 std::optional<std::string> utf8ToCp1252(std::string_view utf8);
+
+// The Windows-1252 byte of one character, or nothing when it has none.
+std::optional<char> cp1252Byte(char32_t c);
 
 } // namespace lumetra

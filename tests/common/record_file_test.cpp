@@ -167,5 +167,37 @@ TEST(ShortStrings, LengthByteAboveCapacityReadsTheFieldsOwnText) {
     }
 }
 
+// Only well-formed UTF-8 converts: an overlong form would smuggle in a
+// character (a NUL, a letter) that the text does not show.
+TEST(Cp1252, MalformedUtf8ConvertsToNothing) {
+    const char* malformed[] = {
+        "\xC0\x80",         // NUL, overlong
+        "\xC1\x8F",         // "O", overlong
+        "\xE0\x80\x80",     // NUL in three bytes
+        "\xE0\x9F\xBF",     // U+07FF in three bytes
+        "\xF0\x80\x80\xC1", // four-byte lead, overlong and cut
+        "\xF0\x8F\xBF\xBF", // U+FFFF in four bytes
+        "\xED\xA0\x80",     // surrogate U+D800
+        "\xED\xBF\xBF",     // surrogate U+DFFF
+        "\xF4\x90\x80\x80", // U+110000
+        "\xF8\x88\x80\x80\x80",
+        "\x80",     // continuation byte alone
+        "\xC3",     // cut short
+        "\xE2\x82", // cut short
+        "\xC3(",    // continuation missing
+    };
+    for (const char* text : malformed) {
+        EXPECT_FALSE(utf8ToCp1252(text)) << ::testing::PrintToString(std::string(text));
+        EXPECT_FALSE(firstUtf8Char(text)) << ::testing::PrintToString(std::string(text));
+    }
+    // The shortest forms at each length boundary are well formed.
+    EXPECT_EQ(firstUtf8Char("\xC2\x80")->code, 0x80u);
+    EXPECT_EQ(firstUtf8Char("\xE0\xA0\x80")->code, 0x800u);
+    EXPECT_EQ(firstUtf8Char("\xED\x9F\xBF")->code, 0xD7FFu);
+    EXPECT_EQ(firstUtf8Char("\xF0\x90\x80\x80")->length, 4u);
+    EXPECT_EQ(firstUtf8Char("\xF4\x8F\xBF\xBF")->code, 0x10FFFFu);
+    EXPECT_EQ(utf8ToCp1252("\xC3\x88\xE2\x82\xAC"), std::optional<std::string>("\xC8\x80"));
+}
+
 } // namespace
 } // namespace lumetra::data::test

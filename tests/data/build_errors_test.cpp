@@ -61,6 +61,29 @@ const BadSource BadSources[] = {
      "province.csv:2: Nome: 21 characters, at most 20 fit"},
     {"UnencodableCharacter", [](auto& f) { f.localita[7][4] = "SOVODNJE OB SOČI"; },
      "localita.csv:9: Bil: \"SOVODNJE OB SOČI\": \"Č\" cannot be written in Windows-1252"},
+    {"OverlongLetter", [](auto& f) { f.localita[2][0] = "R\xC1\x8FMA"; },
+     "localita.csv:4: Loc: not valid UTF-8 at byte 2"},
+    {"OverlongNul", [](auto& f) { f.localita[7][4] = "BO\xC0\x80ZEN"; },
+     "localita.csv:9: Bil: not valid UTF-8 at byte 3"},
+    {"Surrogate", [](auto& f) { f.province[1][1] = "Tor\xED\xA0\x80"; },
+     "province.csv:3: Nome: not valid UTF-8 at byte 4"},
+    {"CodePointAboveUnicode", [](auto& f) { f.zone["roma"][0][4] = "\xF4\x90\x80\x80"; },
+     "zone/roma.csv:2: Uff: not valid UTF-8 at byte 1"},
+    {"NulInField", [](auto& f) { f.localita[0][2] = std::string("ZUMPANO\0CENTRO", 14); },
+     "localita.csv:2: Rec: holds a NUL character at character 8"},
+    {"TabInField", [](auto& f) { f.zone["roma"][2][1] = "PIAZZA\tX"; },
+     "zone/roma.csv:4: Denom: holds a tab at character 7"},
+    {"LineBreakInField", [](auto& f) { f.localita[6][5] = "FRAZ.\nCONSCENTI"; },
+     "localita.csv:8: Note: holds a line break at character 6"},
+    {"CarriageReturnInSearchField", [](auto& f) { f.zone["milano"][3][0] = "STRADA\rE"; },
+     "zone/milano.csv:5: Via: holds a line break at character 7"},
+    {"ProvinceListedTwice",
+     [](auto& f) {
+         f.province.push_back({"TO", "Torino bis"});
+     },
+     "province.csv:12: Pv: \"TO\" is listed twice (first on line 3)"},
+    {"LocalityInAnUnlistedProvince", [](auto& f) { f.localita[11][1] = "XX"; },
+     "localita.csv:13: Pv: \"XX\" is not in province.csv"},
     {"WrongColumnCount", [](auto& f) { f.localita[5].pop_back(); },
      "localita.csv:7: columns: 6 fields, 7 expected"},
     {"TooFewLocalities", [](auto& f) { f.localita.resize(8); },
@@ -141,15 +164,16 @@ TEST(BuildErrors, BrokenCsvAndWrongHeaderAreReportedWithTheirLine) {
                 Contains(StartsWith("province.csv:1: header: expected \"Pv,Nome\"")));
 }
 
-TEST(BuildErrors, QuotedFieldsMayHoldLineBreaksAndLinesAreCountedAcrossThem) {
+TEST(BuildErrors, LinesAreCountedAcrossLineBreaksInQuotedFields) {
     TempDir source, output;
     auto sources = smallSources();
-    sources.localita[0][5] = "TWO\nLINES";
+    sources.localita[0][5] = "TWO\r\nLINES";
     sources.localita[1][0] = "samone";
     sources.write(source.path());
 
     auto result = build(source.path(), output.path() / "lumetra");
 
+    EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:2: Note: holds a line break")));
     EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:4: Loc: \"samone\"")));
 }
 

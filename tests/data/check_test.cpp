@@ -89,6 +89,21 @@ const Damage Damages[] = {
          patch(d / "localita.loc", TLocalitaRec::Size, 12, [](auto r) { r[2] = 'u'; });
      },
      "localita.loc record 12: ", "lower-case"},
+    {"NulInLocalityName",
+     [](const fs::path& d) {
+         patch(d / "localita.loc", TLocalitaRec::Size, 12, [](auto r) { r[3] = 0; });
+     },
+     "localita.loc record 12: ", "Loc holds a NUL character at character 3"},
+    {"NulInStreetName",
+     [](const fs::path& d) {
+         patch(d / "zone/roma.loc", TViaRec::Size, 1, [](auto r) { r[1] = 0; });
+     },
+     "zone/roma.loc record 1: ", "Via holds a NUL character at character 1"},
+    {"NulInPostalCode",
+     [](const fs::path& d) {
+         patch(d / "locacap.cod", TCapIndiceRec::Size, 15, [](auto r) { r[5] = 0; });
+     },
+     "locacap.cod record 15: ", "Cap holds a NUL character at character 5"},
     {"CapEntryOutsideLocalities",
      [](const fs::path& d) {
          patch(d / "locacap.cod", TCapIndiceRec::Size, 5,

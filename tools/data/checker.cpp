@@ -59,7 +59,7 @@ void checkLocalities(Violations& violations, const fs::path& dir, Counts& counts
         Ordering ordering{LocalitaLoc, {}};
         for (const auto& locality : *localities)
             ordering.fields.emplace_back(locality.Loc);
-        checkUpperCase(violations, ordering, "Loc");
+        checkSearchField(violations, ordering, "Loc");
         checkOrdering(violations, ordering, dir, LocalitaLox, KeyLen, false);
         counts.localities = localities->size();
     }
@@ -71,7 +71,7 @@ void checkLocalities(Violations& violations, const fs::path& dir, Counts& counts
             leadsTo(violations, LocacapCod, static_cast<int>(i + 1), entry.Num, known);
             ordering.fields.emplace_back(entry.Cap);
         }
-        checkUpperCase(violations, ordering, "Cap");
+        checkSearchField(violations, ordering, "Cap");
         checkOrdering(violations, ordering, dir, LocacapCox, KeyLen, false);
         counts.capEntries = entries->size();
     }
@@ -108,7 +108,7 @@ void checkCity(Violations& violations, const fs::path& dir, const std::string& b
                                std::to_string(civici->size()) + " records)");
     }
     checkSize(violations, ordering, StreetVisibleRows, "streets");
-    checkUpperCase(violations, ordering, "Via");
+    checkSearchField(violations, ordering, "Via");
     checkTogether(violations, ordering, false);
     if (index)
         checkIndex(violations, stem + ".lox", *index, ordering, KeyLen);

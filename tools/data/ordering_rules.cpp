@@ -34,11 +34,19 @@ void checkSize(Violations& violations, const Ordering& ordering, int above, cons
                                           ", more than " + std::to_string(above) + " needed");
 }
 
-void checkUpperCase(Violations& violations, const Ordering& ordering, const char* field) {
+void checkSearchField(Violations& violations, const Ordering& ordering, const char* field) {
     for (std::size_t i = 0; i < ordering.fields.size(); ++i) {
         const auto& value = ordering.fields[i];
-        if (value && hasLowerCase(*value))
-            violations.add(ordering.file, static_cast<int>(i + 1),
+        if (!value)
+            continue;
+        const int record = static_cast<int>(i + 1);
+        auto nul = value->find('\0');
+        if (nul != std::string::npos)
+            violations.add(ordering.file, record,
+                           std::string(field) + " holds a NUL character at character " +
+                               std::to_string(nul + 1));
+        else if (hasLowerCase(*value))
+            violations.add(ordering.file, record,
                            std::string(field) + " " + inQuotes(*value) +
                                " holds lower-case letters");
     }

@@ -19,8 +19,9 @@ struct Ordering {
 // Reports an ordering of `above` entries or fewer.
 void checkSize(Violations& violations, const Ordering& ordering, int above, const char* what);
 
-// Reports search fields holding lower-case letters.
-void checkUpperCase(Violations& violations, const Ordering& ordering, const char* field);
+// Reports search fields holding lower-case letters or a NUL character (which
+// no one can type, and which ends the text on screen).
+void checkSearchField(Violations& violations, const Ordering& ordering, const char* field);
 
 // Reports each entry that breaks up the entries sharing a prefix: for every
 // length up to the longest field, the entries whose fields begin with the

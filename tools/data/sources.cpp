@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -159,6 +160,10 @@ private:
             return {};
         }
         const std::string& text = *encoded;
+        if (auto forbidden = forbiddenCharacter(text)) {
+            error(line, column.name, *forbidden);
+            return text;
+        }
         if (column.capacity > 0 && text.size() > static_cast<std::size_t>(column.capacity))
             error(line, column.name,
                   std::to_string(text.size()) + " characters, at most " +
@@ -203,27 +208,43 @@ private:
         }
     }
 
-    // Names the first character of a text that Windows-1252 cannot hold.
+    // Names the first sequence of a text that is not UTF-8, or its first
+    // character that Windows-1252 cannot hold.
     static std::string unencodable(std::string_view utf8) {
-        std::size_t i = 0;
-        while (i < utf8.size()) {
-            auto lead = static_cast<unsigned char>(utf8[i]);
-            std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            auto character = utf8.substr(i, len);
-            if (!utf8ToCp1252(character))
-                return inQuotes(utf8) + ": " + inQuotes(character) +
+        for (std::size_t i = 0; i < utf8.size();) {
+            auto character = firstUtf8Char(utf8.substr(i));
+            if (!character)
+                return "not valid UTF-8 at byte " + std::to_string(i + 1);
+            if (!cp1252Byte(character->code))
+                return inQuotes(utf8) + ": " + inQuotes(utf8.substr(i, character->length)) +
                        " cannot be written in Windows-1252";
-            i += len;
+            i += character->length;
         }
-        return inQuotes(utf8) + " is not valid UTF-8";
+        return inQuotes(utf8) + " cannot be written in Windows-1252";
+    }
+
+    // Names the first character that no field may hold: a record holds one
+    // line of text, and the program's texts end at a NUL.
+    static std::optional<std::string> forbiddenCharacter(std::string_view text) {
+        auto at = text.find_first_of(std::string_view("\0\t\r\n", 4));
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        const char* what = text[at] == '\0'   ? "a NUL character"
+                           : text[at] == '\t' ? "a tab"
+                                              : "a line break";
+        return "holds " + std::string(what) + " at character " + std::to_string(at + 1) +
+               "; a field is one line of text";
     }
 
     std::string label_;
     std::vector<std::string>& errors_;
 };
 
+// The province codes of province.csv, by the line that lists each.
+using ProvinceLines = std::map<std::string, int>;
+
 void readLocalities(const std::filesystem::path& source, Sources& sources,
-                    std::vector<std::string>& errors) {
+                    std::vector<std::string>& errors, const ProvinceLines& provinces) {
     SourceFile file("localita.csv", errors);
     auto table = file.read(source / "localita.csv", LocalitaColumns);
     if (!table)
@@ -232,6 +253,8 @@ void readLocalities(const std::filesystem::path& source, Sources& sources,
     std::size_t pvEntries = 0;
     for (auto& row : table->rows) {
         auto& f = row.fields;
+        if (!provinces.empty() && !f[1].empty() && !provinces.contains(f[1]))
+            file.error(row.line, "Pv", inQuotes(f[1]) + " is not in province.csv");
         Locality locality{{f[0], f[1], f[2], f[3], f[4], f[5]}, {}};
         if (!f[6].empty())
             locality.caps = splitCodes(f[6]);
@@ -249,15 +272,24 @@ void readLocalities(const std::filesystem::path& source, Sources& sources,
                     "localities with a province code");
 }
 
-void readProvinces(const std::filesystem::path& source, Sources& sources,
-                   std::vector<std::string>& errors) {
+ProvinceLines readProvinces(const std::filesystem::path& source, Sources& sources,
+                            std::vector<std::string>& errors) {
     SourceFile file("province.csv", errors);
     auto table = file.read(source / "province.csv", ProvinceColumns);
     if (!table)
-        return;
-    for (auto& row : table->rows)
-        sources.provinces.push_back({row.fields[0], row.fields[1]});
+        return {};
+    ProvinceLines lines;
+    for (auto& row : table->rows) {
+        const auto& pv = row.fields[0];
+        auto [first, added] = lines.try_emplace(pv, row.line);
+        if (!added && !pv.empty())
+            file.error(row.line, "Pv",
+                       inQuotes(pv) + " is listed twice (first on line " +
+                           std::to_string(first->second) + ")");
+        sources.provinces.push_back({pv, row.fields[1]});
+    }
     file.checkCount(table->rows.size(), 0, table->lineOf(MaxRecords), "rows", "provinces");
+    return lines;
 }
 
 void readCity(const std::filesystem::path& csv, const std::string& base, Sources& sources,
@@ -299,8 +331,8 @@ void readCities(const std::filesystem::path& source, Sources& sources,
 
 Sources readSources(const std::filesystem::path& source, std::vector<std::string>& errors) {
     Sources sources;
-    readLocalities(source, sources, errors);
-    readProvinces(source, sources, errors);
+    auto provinces = readProvinces(source, sources, errors);
+    readLocalities(source, sources, errors, provinces);
     readCities(source, sources, errors);
     return sources;
 }
