@@ -6,18 +6,26 @@
 
 namespace lumetra::data {
 
+class FileSteps;
+
 struct BuildResult {
     bool ok = false;
     std::vector<std::string> errors; // "<file>:<line>: <field>: <what>", one per problem
+    std::vector<std::string> notes;  // what went wrong after OUTPUT was switched, when ok
     std::string summary;             // what was built, when ok
 };
 
 // Builds the record files from the CSV files of `source` (localita.csv,
-// province.csv, zone/<base>.csv) into `output`. Every source field is checked
-// first; on any error nothing is written and `output` stays as it was. The
-// files are written into a temporary folder beside `output` and then moved
-// into place: the folder itself when `output` does not exist, otherwise file
-// by file (the zone files into output/zone), leaving other files alone.
+// province.csv, zone/<base>.csv) into `output`, which afterwards is wholly
+// the old folder or wholly the new one (see OutputSwitch). Every source field
+// is checked first; on any error `output` stays as it was. The new folder
+// holds the seven locality files and the files of each city of the sources;
+// everything else of the old folder is kept, the files of cities without a
+// source among them. `ok` is true only once the new folder is in place.
 BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output);
+
+// The same, through the given filesystem steps.
+BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output,
+                  FileSteps& steps);
 
 } // namespace lumetra::data

@@ -19,6 +19,8 @@ int runBuild(const char* source, const char* output) {
         std::cerr << "lumetra-data: build failed, " << output << " left unchanged\n";
         return 1;
     }
+    for (const auto& note : result.notes)
+        std::cerr << "lumetra-data: " << note << '\n';
     std::cout << result.summary << '\n';
     return 0;
 }
