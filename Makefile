@@ -5,16 +5,22 @@
 #   make format-check   clang-format over the tree, changing nothing
 #   make tidy           clang-tidy with the checks of .clang-tidy
 #   make test-sanitize  every test again, built with AddressSanitizer and UBSan
+#   make fuzz           builds the fuzz targets with clang in build-fuzz and runs
+#                       each for FUZZ_SECONDS (default 60)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 CMAKE_ARGS ?=
 PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgtest-dev \
            libgmock-dev fonts-dejavu-core
 CHECK_PACKAGES = clang-format clang-tidy
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES = cmake ninja-build clang libclang-rt-14-dev
+FUZZ_TARGETS = record_file prefix_index records cp1252 csv locality_files street_files check build
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 SOURCES = git ls-files '*.cpp' '*.h'
 
-.PHONY: deps check-deps configure build run test bench format-check tidy test-sanitize clean
+.PHONY: deps check-deps configure build run test bench format-check tidy test-sanitize fuzz clean
 
 # Installs whichever of $(1) is missing.
 define install
@@ -64,5 +70,26 @@ test-sanitize: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j2
 
+# Each target starts from its seeds in tests/fuzz/corpus and keeps what it
+# finds in $(FUZZ_BUILD)/corpus; an input that breaks a target is saved in
+# $(FUZZ_BUILD)/crashes and belongs, once fixed, in tests/fuzz/corpus.
+fuzz:
+	$(call install,$(FUZZ_PACKAGES))
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || \
+	  cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLUMETRA_FUZZ=ON
+	cmake --build $(FUZZ_BUILD)
+	@mkdir -p $(FUZZ_BUILD)/crashes $(FUZZ_BUILD)/logs
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  printf 'fuzz %-15s %s s: ' $$t $(FUZZ_SECONDS); \
+	  if $(FUZZ_BUILD)/tests/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	       -rss_limit_mb=2048 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
+	       $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t >$(FUZZ_BUILD)/logs/$$t.log 2>&1; then \
+	    grep -o 'Done [0-9]* runs' $(FUZZ_BUILD)/logs/$$t.log || echo done; \
+	  else \
+	    echo FAILED; tail -n 40 $(FUZZ_BUILD)/logs/$$t.log; exit 1; \
+	  fi; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

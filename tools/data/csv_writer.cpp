@@ -7,7 +7,9 @@ namespace lumetra::data {
 namespace {
 
 std::string csvField(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
+    // A byte order mark opening the text is skipped by readers: a field that
+    // begins with one is quoted, in case it is the first of the file.
+    if (field.find_first_of(",\"\r\n") == std::string::npos && !field.starts_with("\xEF\xBB\xBF"))
         return field;
     std::string quoted = "\"";
     for (char c : field) {

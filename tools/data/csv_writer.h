@@ -7,7 +7,8 @@
 namespace lumetra::data {
 
 // One CSV record without its line end: fields holding a comma, a quote or a
-// line break are quoted, their quotes doubled.
+// line break, or beginning with a byte order mark, are quoted, their quotes
+// doubled.
 std::string csvLine(const std::vector<std::string>& fields);
 
 // Writes a UTF-8 CSV file: the header, then the rows, each ending in LF.
