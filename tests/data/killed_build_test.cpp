@@ -165,8 +165,8 @@ TEST_P(KilledBuild, LeavesOutputWhollyOldOrWhollyNewAndTheNextRunClearsUp) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Output, KilledBuild, ::testing::Values(true, false), [](const auto& info) {
-    return std::string(info.param ? "Existing" : "New");
+INSTANTIATE_TEST_SUITE_P(Output, KilledBuild, ::testing::Values(true, false), [](const auto& test) {
+    return std::string(test.param ? "Existing" : "New");
 });
 
 } // namespace

@@ -184,7 +184,7 @@ const SwitchCase SwitchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, BuildSwitch, ::testing::ValuesIn(SwitchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BuildSwitch, RebuildKeepsWhatIsNotTheBuildsWithItsPermissions) {
     TempDir work, source;
