@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <random>
+#include <stdexcept>
 
 namespace lumetra::data {
 namespace fs = std::filesystem;
@@ -149,11 +150,13 @@ std::optional<std::string> OutputSwitch::switchIn() {
         steps_.rename(output_, previous);
         try {
             steps_.rename(staged_, output_);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
             try {
                 steps_.rename(previous, output_);
             } catch (const std::exception&) {
-                // The next build puts it back.
+                throw std::runtime_error(std::string(failure.what()) +
+                                         "; the previous folder is left at " + previous.string() +
+                                         " and the next build puts it back");
             }
             throw;
         }
