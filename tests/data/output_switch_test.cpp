@@ -5,6 +5,7 @@
 #include "data/builder.h"
 #include "data/checker.h"
 #include "data/file_steps.h"
+#include "support/case_name.h"
 #include "support/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -184,7 +185,7 @@ const SwitchCase SwitchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, BuildSwitch, ::testing::ValuesIn(SwitchCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         lumetra::test::CaseName());
 
 TEST(BuildSwitch, RebuildKeepsWhatIsNotTheBuildsWithItsPermissions) {
     TempDir work, source;

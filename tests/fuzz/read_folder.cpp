@@ -80,7 +80,8 @@ int readLocalityFolder(const fs::path& dir, const std::vector<std::string>& sear
         RecordFile& ordering = files.ordering(mode);
         for (const auto& searchKey : searchKeys) {
             auto run =
-                findRun(keys, starts, searchKey.substr(0, def.KeyLen), ordering.recordCount());
+                findRun(keys, starts, searchKey.substr(0, static_cast<std::size_t>(def.KeyLen)),
+                        ordering.recordCount());
             if (!run)
                 continue;
             errors.attempt([&] {

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (at >= count)
                     fuzz::fail("a read past the end succeeded");
                 std::string_view expected(contents.data() +
-                                              static_cast<std::size_t>(at) * recordSize,
+                                              static_cast<std::size_t>(at) *
+                                                  static_cast<std::size_t>(recordSize),
                                           static_cast<std::size_t>(recordSize));
                 if (std::string_view(reinterpret_cast<const char*>(record.data()), record.size()) !=
                     expected)

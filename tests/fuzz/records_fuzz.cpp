@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (record.size() > static_cast<std::size_t>(capacity)) {
             const int offset = static_cast<int>(record.size()) - 1 - capacity;
             auto text = viewShortString(record, offset, capacity);
-            if (text.size() > static_cast<std::size_t>(capacity) ||
-                text.size() != std::min<std::size_t>(record[offset], capacity))
+            const auto limit = static_cast<std::size_t>(capacity);
+            if (text.size() > limit ||
+                text.size() !=
+                    std::min<std::size_t>(record[static_cast<std::size_t>(offset)], limit))
                 fuzz::fail("a short string read beyond its capacity or its length");
         }
     }
