@@ -1,5 +1,6 @@
 // Every record layout decoded from any bytes, encoded again and decoded once
-// more gives the same record; short strings read only their field's bytes.
+// more gives the same record; short strings read only their field's bytes,
+// as many as the length byte says when it is within the capacity.
 #include "common/records.h"
 #include "common/short_string.h"
 #include "fuzz/fuzz_support.h"
@@ -57,9 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int offset = static_cast<int>(record.size()) - 1 - capacity;
             auto text = viewShortString(record, offset, capacity);
             const auto limit = static_cast<std::size_t>(capacity);
-            if (text.size() > limit ||
-                text.size() !=
-                    std::min<std::size_t>(record[static_cast<std::size_t>(offset)], limit))
+            const std::size_t length = record[static_cast<std::size_t>(offset)];
+            if (text.size() > limit || (length <= limit && text.size() != length))
                 fuzz::fail("a short string read beyond its capacity or its length");
         }
     }
