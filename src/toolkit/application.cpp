@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <exception>
-#include <ranges>
 
 namespace lumetra {
 
@@ -149,7 +148,9 @@ void Application::hover(QWidget* target) {
     }
     const QPointF global =
         target ? QPointF(target->mapToGlobal(target->rect().center())) : QPointF();
-    for (QWidget* widget : std::views::reverse(to)) {
+    // Outermost first.
+    for (qsizetype i = to.size() - 1; i >= 0; --i) {
+        QWidget* widget = to[i];
         if (from.contains(widget))
             continue;
         widget->setAttribute(Qt::WA_UnderMouse, true);
