@@ -2,11 +2,13 @@
 
 #include "search_ui/search_box.h"
 #include "toolkit/application.h"
+#include "toolkit/bevel_panel.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 namespace lumetra {
@@ -124,6 +126,31 @@ QLabel* FormBuilder::hintLine(QWidget* parent, const char* name, int x, int y, i
     line->setFont(font(12));
     setColours(line, colours::Silver, colours::Navy);
     return line;
+}
+
+BevelPanel* FormBuilder::bevelPanel(QWidget* parent, const char* name, int x, int y, int w,
+                                    int h) const {
+    auto* panel = new BevelPanel(1, parent);
+    place(panel, name, x, y, w, h);
+    setColours(panel, colours::Silver);
+    return panel;
+}
+
+QLineEdit* FormBuilder::field(QWidget* parent, const char* name, int x, int y, int w, int h) const {
+    auto* field = new QLineEdit(parent);
+    place(field, name, x, y, w, h);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    setColours(field, colours::Aqua);
+    return field;
+}
+
+QPushButton* FormBuilder::button(QWidget* parent, const char* name, const QString& caption,
+                                 bool bold, int x, int y, int w, int h) const {
+    auto* button = new QPushButton(caption, parent);
+    place(button, name, x, y, w, h);
+    button->setFont(font(11, bold));
+    return button;
 }
 
 } // namespace lumetra

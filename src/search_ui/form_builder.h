@@ -7,10 +7,12 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace lumetra {
 
+class BevelPanel;
 class ScrollBar;
 class SearchBox;
 class StringGrid;
@@ -60,6 +62,13 @@ public:
     ScrollBar* scrollBar(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A window's hint line: a sunken panel with centred navy text.
     QLabel* hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    // A silver panel with a lowered outer and a raised inner bevel.
+    BevelPanel* bevelPanel(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    // A single-line read-only field on aqua, outside the Tab order.
+    QLineEdit* field(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    // A push button; an ampersand in the caption marks its access key.
+    QPushButton* button(QWidget* parent, const char* name, const QString& caption, bool bold, int x,
+                        int y, int w, int h) const;
 
 private:
     int ppi_;

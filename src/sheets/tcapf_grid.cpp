@@ -1,9 +1,12 @@
-// The main window's result grid: selection, notes line, activation and keys.
+// The main window's result grid: selection, notes line, activation, keys and
+// the locality detail sheet.
 #include "app/capc_state.h"
 #include "app/tcapf.h"
 #include "search_ui/result_grid.h"
 
 #include "search_ui/grid_keys.h"
+#include "sheets/tdettagli.h"
+#include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
 
 #include <QLineEdit>
@@ -30,7 +33,21 @@ void TCapF::AppOnActivate() {
 }
 
 void TCapF::StringGrid1DblClick() {
-    s_.SavedRow = StringGrid1->row();
+    reportErrors([this] {
+        s_.SavedRow = StringGrid1->row();
+        TDettagli sheet(s_, this);
+        const int r = StringGrid1->row();
+        const QString& rec = rowEntry(s_.RowRec, r);
+        const QString& note = rowEntry(s_.RowNote, r);
+        sheet.removeEmptyRows(rec, note);
+        sheet.ELoc->setText(StringGrid1->cell(0, r));
+        sheet.EPv->setText(StringGrid1->cell(1, r));
+        sheet.ECap->setText(StringGrid1->cell(2, r));
+        sheet.EBil->setText(rowEntry(s_.RowBil, r));
+        sheet.ERec->setText(rec);
+        sheet.ENot->setText(note);
+        sheet.exec();
+    });
 }
 
 void TCapF::StringGrid1KeyDown(int key) {

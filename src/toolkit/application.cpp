@@ -92,6 +92,10 @@ void Application::activate() {
     deliverActivation();
 }
 
+void Application::activateAtOnce(QWidget* window) {
+    setActiveWindow(window);
+}
+
 void Application::setOnHint(std::function<void()> handler) {
     onHint_ = std::move(handler);
 }

@@ -38,6 +38,11 @@ public:
     void deactivate();
     void activate(); // reactivates the window deactivate() left, then the handler
 
+    // Makes window the active window at once, with the focus back on its
+    // focused control, as the original platform does for the window under a
+    // modal window that closes: nothing in between sees it without the focus.
+    void activateAtOnce(QWidget* window);
+
     // Runs each time the hint text changes.
     void setOnHint(std::function<void()> handler);
     QString hint() const;

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include <exception>
 #include <utility>
 
 namespace lumetra {
@@ -40,6 +41,14 @@ MessageHandler setMessageHandler(MessageHandler handler) {
 
 void reportError(const QString& text) {
     showMessage(QStringLiteral("Lumetra"), text, MessageIcon::Stop);
+}
+
+void reportErrors(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        reportError(QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace lumetra

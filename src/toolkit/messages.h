@@ -25,6 +25,11 @@ MessageHandler setMessageHandler(MessageHandler handler);
 // The standard error report: text in a stop box captioned "Lumetra".
 void reportError(const QString& text);
 
+// Runs a handler at the boundary of the event it handles: an error it raises
+// ends it there and is shown by the standard error report, so that no error
+// unwinds through the toolkit's frames.
+void reportErrors(const std::function<void()>& handler);
+
 // The box showMessage shows, built but not shown.
 std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QString& text,
                                               MessageIcon icon);

@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/messages.h"
+#include "toolkit/printing.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
 #include "toolkit/timer.h"
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace lumetra {
 namespace {
@@ -77,6 +79,10 @@ Driver::Driver(CapcState& state, ZonecState& zoneState, InfoState& infoState)
                                        {"text", text}}}});
     });
     setHelpHandler([this](const QString& path) { print({{"help", path}}); });
+    setPrintDialogHandler([this] {
+        return answerPrintDialog(std::exchange(printAnswer_, {}),
+                                 [this](const QJsonObject& line) { print(line); });
+    });
 }
 
 void Driver::attach(TCapF& main) {
@@ -124,7 +130,7 @@ void Driver::runNext() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->isModal())
             ++modal;
-    if (QThread::currentThread()->loopLevel() > 1 + modal) {
+    if (QThread::currentThread()->loopLevel() > 1 + modal || buttonHeldDown()) {
         QTimer::singleShot(0, this, &Driver::runNext);
         return;
     }
@@ -145,6 +151,16 @@ void Driver::runNext() {
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     }
+}
+
+// A button's access key shows the button pressed for a moment before it
+// clicks it: the next action waits for that click.
+bool Driver::buttonHeldDown() const {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (const QAbstractButton* button : top->findChildren<QAbstractButton*>())
+            if (button->isDown())
+                return true;
+    return false;
 }
 
 // What a window manager does when a window closes: the window left on top
@@ -195,6 +211,14 @@ QWidget* Driver::topWindow() const {
     return main_;
 }
 
+QWidget* Driver::keyTarget() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && (!focus || focus->window() != modal))
+        focus = modal->focusWidget() ? modal->focusWidget() : modal;
+    return focus ? focus : topWindow();
+}
+
 template <class T> T* Driver::find(const QString& name) const {
     if (auto* w = topWindow()->findChild<T*>(name))
         return w;
@@ -214,7 +238,7 @@ void Driver::run(const QString& line) {
     QString rest = line.section(' ', 1);
     QStringList args = rest.split(' ', Qt::SkipEmptyParts);
     auto fail = [&](const QString& why) { print({{"error", why + ": " + line}}); };
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : topWindow();
+    QWidget* focus = keyTarget();
 
     if (verb == "state") {
         flushPaints();
@@ -283,6 +307,11 @@ void Driver::run(const QString& line) {
             return fail("no such control");
         if (!control->grab().save(args[1], "PNG"))
             return fail("cannot write the picture");
+    } else if (verb == "print") {
+        auto answer = parsePrintAnswer(rest);
+        if (!answer)
+            return fail("no such print answer");
+        printAnswer_ = *answer;
     } else if (verb == "city" && args.size() == 1) {
         auto* combo = find<QComboBox>("ComboBox1");
         if (!combo)

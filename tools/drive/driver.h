@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drive/print_answer.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -36,9 +38,12 @@ private:
     void finish();
     void activateTopWindow();
     void flushPaints();
+    bool buttonHeldDown() const;
     void run(const QString& line);
     void print(const QJsonObject& object);
     QWidget* topWindow() const;
+    // The focused control, within the modal window while one is open.
+    QWidget* keyTarget() const;
     // The control of that name and kind in the top window, else in any
     // other window shown.
     template <class T> T* find(const QString& name) const;
@@ -53,7 +58,8 @@ private:
     bool inputClosed_ = false;
     bool running_ = false;
     bool scriptEnded_ = false;
-    bool appActive_ = true; // false between "app deactivate" and "app activate"
+    bool appActive_ = true;   // false between "app deactivate" and "app activate"
+    PrintAnswer printAnswer_; // the next print dialog's; cancelled unless set
 };
 
 } // namespace lumetra

@@ -4,6 +4,7 @@
 
 #include "app/taboutbox.h"
 #include "app/tcapf.h"
+#include "sheets/detail_sheet.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
 #include "toolkit/application.h"
@@ -11,6 +12,7 @@
 #include "toolkit/string_grid.h"
 #include "toolkit/timer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -123,6 +125,39 @@ QJsonObject aboutJson(const InfoState& info, const TAboutBox* box) {
     return o;
 }
 
+// A detail sheet: its class, caption, client size and focused control, and
+// each named control with its text and its geometry within its parent.
+QJsonObject sheetJson(const DetailSheet& sheet) {
+    QString className = QString::fromLatin1(sheet.metaObject()->className());
+    QWidget* focus = sheet.focusWidget();
+    QJsonObject o{{"class", className.section("::", -1)},
+                  {"caption", sheet.windowTitle()},
+                  {"clientWidth", sheet.width()},
+                  {"clientHeight", sheet.height()},
+                  {"focus", focus ? focus->objectName() : QString()}};
+    for (const QWidget* control : sheet.findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_"))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<const QLabel*>(control))
+            text = label->text();
+        else if (auto* edit = qobject_cast<const QLineEdit*>(control))
+            text = edit->text();
+        else if (auto* button = qobject_cast<const QAbstractButton*>(control))
+            text = button->text();
+        QJsonObject entry{{"text", text},
+                          {"visible", control->isVisible()},
+                          {"left", control->x()},
+                          {"top", control->y()},
+                          {"width", control->width()},
+                          {"height", control->height()},
+                          {"bold", control->font().bold()},
+                          {"tabStop", bool(control->focusPolicy() & Qt::TabFocus)}};
+        o[control->objectName()] = entry;
+    }
+    return o;
+}
+
 } // namespace
 
 QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info) {
@@ -150,6 +185,8 @@ QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info)
     if (auto* zone = main.findChild<TZone*>())
         o["Zone"] = zoneJson(*zone);
     o["about"] = aboutJson(info, main.findChild<TAboutBox*>());
+    if (auto* sheet = main.findChild<DetailSheet*>())
+        o["sheet"] = sheetJson(*sheet);
     return o;
 }
 

@@ -1,0 +1,95 @@
+#include "sheets/detail_sheet.h"
+
+#include "sheets/row_removal.h"
+#include "toolkit/application.h"
+#include "toolkit/bevel_panel.h"
+#include "toolkit/messages.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <stdexcept>
+
+namespace lumetra {
+
+DetailSheet::DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner)
+    : QDialog(owner), PrintDialog1(this), form_(pixelsPerInch) {
+    setObjectName(frame.name);
+    setWindowTitle(frame.caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(form_.scaled(frame.width), form_.scaled(frame.height));
+    setFont(form_.font(11));
+    Panel1 = form_.bevelPanel(this, "Panel1", 8, 8, frame.panelWidth, frame.panelHeight);
+    OKButton = form_.button(this, "OKButton", "&Esci", frame.boldButtons, frame.okLeft,
+                            frame.buttonsTop, 76, 28);
+    Stampa = form_.button(this, "Stampa", "&Stampa", frame.boldButtons, frame.stampaLeft,
+                          frame.buttonsTop, 76, 28);
+    Stampa->setDefault(true);
+    OKButton->setFocus();
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void DetailSheet::setRemovableRows(QWidget* officeLabel, QWidget* officeField, QWidget* notesLabel,
+                                   QWidget* notesField, int rowStep) {
+    officeLabel_ = officeLabel;
+    officeField_ = officeField;
+    notesLabel_ = notesLabel;
+    notesField_ = notesField;
+    rowStep_ = rowStep;
+}
+
+void DetailSheet::removeEmptyRows(const QString& office, const QString& notes) {
+    const RowRemoval removal = rowRemoval(office.isEmpty(), notes.isEmpty(), rowStep_);
+    if (removal.hideNotes) {
+        notesField_->hide();
+        notesLabel_->hide();
+    }
+    if (removal.hideOffice) {
+        officeField_->hide();
+        officeLabel_->hide();
+    }
+    for (QWidget* notes : {notesField_, notesLabel_})
+        notes->move(notes->x(), notes->y() - removal.notesUp);
+    setFixedHeight(height() - removal.shrink);
+    Panel1->resize(Panel1->width(), Panel1->height() - removal.shrink);
+    for (QWidget* button : {OKButton, Stampa})
+        button->move(button->x(), button->y() - removal.shrink);
+}
+
+void DetailSheet::print(const SheetRows& rows) {
+    reportErrors([&] {
+        const std::unique_ptr<Printer> printer = PrintDialog1.execute();
+        if (!printer)
+            return;
+        printer->print("Stampa C.A.P.", printLayout(rows, printer->page()));
+    });
+}
+
+void DetailSheet::done(int result) {
+    QDialog::done(result);
+    if (parentWidget())
+        Application::instance()->activateAtOnce(parentWidget()->window());
+}
+
+// Only the sheet's own buttons close it.
+void DetailSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        event->accept();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void DetailSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen(this);
+}
+
+const QString& rowEntry(const QStringList& list, int row) {
+    if (row < 0 || row >= list.size())
+        throw std::out_of_range("Indice di lista fuori dai limiti (" + std::to_string(row) + ")");
+    return list[row];
+}
+
+} // namespace lumetra

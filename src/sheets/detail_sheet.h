@@ -1,0 +1,76 @@
+#pragma once
+
+#include "search_ui/form_builder.h"
+#include "sheets/print_layout.h"
+#include "toolkit/printing.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QPushButton;
+
+namespace lumetra {
+
+class BevelPanel;
+
+// What the two detail sheets share: a dialog frame without title-bar buttons
+// that Esc does not close, centred on the screen when shown; the panel that
+// holds the fields, with "Esci" and "Stampa" below it; the removal of the
+// empty delivery-office and notes rows; the one-page print.
+class DetailSheet : public QDialog {
+    Q_OBJECT
+public:
+    BevelPanel* Panel1;
+    QPushButton* OKButton;
+    QPushButton* Stampa;
+    PrintDialog PrintDialog1;
+
+    // Removes the delivery-office row, the notes row or both when their texts
+    // are empty: the sheet and its panel get shorter and the buttons move up
+    // by the rows' distance in pixels, as it is, whatever the screen's
+    // resolution.
+    void removeEmptyRows(const QString& office, const QString& notes);
+
+protected:
+    // The geometry is at 96 pixels per inch and scaled to pixelsPerInch: the
+    // client area, the panel's size (at (8, 8)), the buttons' top and the
+    // left edges of "Esci" and "Stampa" (both 76 × 28).
+    struct Frame {
+        const char* name;
+        const char* caption;
+        int width, height;
+        int panelWidth, panelHeight;
+        int buttonsTop, okLeft, stampaLeft;
+        bool boldButtons;
+    };
+    DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner);
+
+    // The rows removeEmptyRows takes off, and their distance in pixels.
+    void setRemovableRows(QWidget* officeLabel, QWidget* officeField, QWidget* notesLabel,
+                          QWidget* notesField, int rowStep);
+
+    // Shows the print dialog; unless it is cancelled, prints the rows on the
+    // printer chosen in it. A printer failure is reported and leaves the sheet
+    // as it is.
+    void print(const SheetRows& rows);
+
+    // The owner's window is active again as soon as the sheet closes.
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    const FormBuilder form_;
+
+private:
+    QWidget* officeLabel_ = nullptr;
+    QWidget* officeField_ = nullptr;
+    QWidget* notesLabel_ = nullptr;
+    QWidget* notesField_ = nullptr;
+    int rowStep_ = 0;
+};
+
+// Entry row of a list kept parallel to a result grid's rows; an error when
+// the result window has no such row.
+const QString& rowEntry(const QStringList& list, int row);
+
+} // namespace lumetra
