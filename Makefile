@@ -11,7 +11,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 CMAKE_ARGS ?=
 PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgtest-dev \
-           libgmock-dev fonts-dejavu-core
+           libgmock-dev fonts-dejavu-core fonts-liberation poppler-utils
 CHECK_PACKAGES = clang-format clang-tidy
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

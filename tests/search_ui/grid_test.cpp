@@ -168,9 +168,10 @@ TEST_P(Grid, EscapeReturnsToTheSearchBox) {
 }
 
 // A thumb release makes row 0 current without a click, and the grid
-// remembers it: Enter and a double click record it, leaving the grid and
-// coming back finds it, and the thumb follows the cursor from there. Neither
-// Enter nor a double click moves the window.
+// remembers it: Enter and a double click record it (and open its sheet, which
+// Esci closes), leaving the grid and coming back finds it, and the thumb
+// follows the cursor from there. Neither Enter nor a double click moves the
+// window.
 TEST_P(Grid, AfterAThumbReleaseTheGridRemembersRow0) {
     const int v = side().visibleRows;
     const struct {
@@ -178,10 +179,10 @@ TEST_P(Grid, AfterAThumbReleaseTheGridRemembersRow0) {
         int row;
         int thumb;
     } cases[] = {
-        {"key Return", 0, 100},
-        {"dblclick %G 0", 0, 100},
-        {"key Down\nkey Down\nkey Down\nkey Return", 3, 103},
-        {"dblclick %G 3", 3, 103},
+        {"key Return\nclick OKButton", 0, 100},
+        {"dblclick %G 0\nclick OKButton", 0, 100},
+        {"key Down\nkey Down\nkey Down\nkey Return\nclick OKButton", 3, 103},
+        {"dblclick %G 3\nclick OKButton", 3, 103},
         {"key Escape\nkey Return", 0, 100},
         {"key Escape\nkey Return\nkey Down", 1, 101},
     };

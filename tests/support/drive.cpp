@@ -28,6 +28,14 @@ std::vector<QJsonObject> DriveRun::states() const {
     return out;
 }
 
+std::vector<QJsonObject> DriveRun::prints() const {
+    std::vector<QJsonObject> out;
+    for (const auto& line : lines)
+        if (line.contains("print"))
+            out.push_back(line["print"].toObject());
+    return out;
+}
+
 QJsonObject DriveRun::state() const {
     auto all = states();
     if (all.empty())

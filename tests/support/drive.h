@@ -20,6 +20,8 @@ struct DriveRun {
     QJsonObject state() const;
     // Every state line, in order.
     std::vector<QJsonObject> states() const;
+    // What each print dialog led to, in order: the "print" objects.
+    std::vector<QJsonObject> prints() const;
 };
 
 // Runs lumetra-drive on dir with the actions of script (one per line), with
