@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace lumetra {
 
 void setColours(QWidget* widget, const QColor& background, const QColor& text) {
@@ -57,6 +59,18 @@ QLabel* FormBuilder::label(QWidget* parent, const char* name, const QString& cap
     auto* label = new QLabel(caption, parent);
     place(label, name, x, y, w, h);
     return label;
+}
+
+QLabel* FormBuilder::fittedLabel(QWidget* parent, const char* name, const QString& caption, int x,
+                                 int y, int w, int h, bool wordWrap) const {
+    QLabel* fitted = label(parent, name, caption, x, y, w, h);
+    fitted->setWordWrap(wordWrap);
+    if (wordWrap)
+        fitted->resize(fitted->width(),
+                       std::max(fitted->height(), fitted->heightForWidth(fitted->width())));
+    else
+        fitted->resize(std::max(fitted->width(), fitted->sizeHint().width()), fitted->height());
+    return fitted;
 }
 
 SearchBox* FormBuilder::searchBox(QWidget* parent, const char* name, int x, int y, int w,

@@ -49,8 +49,8 @@ void DetailSheet::removeEmptyRows(const QString& office, const QString& notes) {
         officeField_->hide();
         officeLabel_->hide();
     }
-    for (QWidget* notes : {notesField_, notesLabel_})
-        notes->move(notes->x(), notes->y() - removal.notesUp);
+    for (QWidget* control : {notesField_, notesLabel_})
+        control->move(control->x(), control->y() - removal.notesUp);
     setFixedHeight(height() - removal.shrink);
     Panel1->resize(Panel1->width(), Panel1->height() - removal.shrink);
     for (QWidget* button : {OKButton, Stampa})

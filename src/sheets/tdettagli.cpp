@@ -14,18 +14,17 @@ TDettagli::TDettagli(const CapcState& state, QWidget* owner)
     : DetailSheet({"Dettagli", "Dettagli Lumetra", 396, 225, 380, 170, 188, 116, 204, true},
                   state.ScreenPPI, owner),
       s_(state) {
-    LLoc = form_.label(Panel1, "LLoc", "Località", 10, 18, 63, 15);
+    LLoc = form_.fittedLabel(Panel1, "LLoc", "Località", 10, 18, 63, 15);
     ELoc = form_.field(Panel1, "ELoc", 64, 16, 305, 18);
     EBil = form_.field(Panel1, "EBil", 64, 40, 305, 18);
-    LPv = form_.label(Panel1, "LPv", "Provincia", 8, 66, 44, 16);
+    LPv = form_.fittedLabel(Panel1, "LPv", "Provincia", 8, 66, 44, 16);
     EPv = form_.field(Panel1, "EPv", 64, 64, 33, 18);
     EPro = form_.field(Panel1, "EPro", 112, 64, 193, 18);
-    LCap = form_.label(Panel1, "LCap", "C.A.P.", 8, 90, 30, 16);
+    LCap = form_.fittedLabel(Panel1, "LCap", "C.A.P.", 8, 90, 30, 16);
     ECap = form_.field(Panel1, "ECap", 64, 88, 65, 18);
-    LRec = form_.label(Panel1, "LRec", "Agenzia recapito", 8, 114, 81, 15);
-    LRec->setWordWrap(true);
+    LRec = form_.fittedLabel(Panel1, "LRec", "Agenzia recapito", 8, 114, 81, 15, true);
     ERec = form_.field(Panel1, "ERec", 96, 112, 273, 18);
-    LNot = form_.label(Panel1, "LNot", "Note", 8, 138, 23, 13);
+    LNot = form_.fittedLabel(Panel1, "LNot", "Note", 8, 138, 23, 13);
     ENot = form_.field(Panel1, "ENot", 64, 136, 305, 18);
     setRemovableRows(LRec, ERec, LNot, ENot, 24);
     setTabOrder(Stampa, OKButton);

@@ -13,20 +13,20 @@ TDettagliZone::TDettagliZone(int screenPPI, QWidget* owner)
                    239, false},
                   screenPPI, owner) {
     setColours(this, colours::Silver);
-    LCitZon = form_.label(Panel1, "LCitZon", "Città", 16, 18, 21, 13);
+    LCitZon = form_.fittedLabel(Panel1, "LCitZon", "Città", 16, 18, 21, 13);
     ECitZon = form_.field(Panel1, "ECitZon", 64, 15, 177, 20);
     connect(ECitZon, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text != text.toUpper())
             ECitZon->setText(text.toUpper());
     });
-    Label2 = form_.label(Panel1, "Label2", "Località", 16, 49, 44, 15);
+    Label2 = form_.fittedLabel(Panel1, "Label2", "Località", 16, 49, 44, 15);
     EViaZon = form_.field(Panel1, "EViaZon", 64, 46, 177, 20);
     ELocZon = form_.field(Panel1, "ELocZon", 64, 70, 361, 20);
-    Label1 = form_.label(Panel1, "Label1", "C.A.P.", 16, 104, 38, 15);
+    Label1 = form_.fittedLabel(Panel1, "Label1", "C.A.P.", 16, 104, 38, 15);
     ECapZon = form_.field(Panel1, "ECapZon", 64, 101, 65, 20);
-    LUffCon = form_.label(Panel1, "LUffCon", "Agenzia recapito", 16, 135, 81, 15);
+    LUffCon = form_.fittedLabel(Panel1, "LUffCon", "Agenzia recapito", 16, 135, 81, 15);
     EUffCon = form_.field(Panel1, "EUffCon", 112, 132, 313, 20);
-    LCivZon = form_.label(Panel1, "LCivZon", "Note", 16, 166, 41, 15);
+    LCivZon = form_.fittedLabel(Panel1, "LCivZon", "Note", 16, 166, 41, 15);
     ECivZon = form_.field(Panel1, "ECivZon", 64, 163, 361, 20);
     setRemovableRows(LUffCon, EUffCon, LCivZon, ECivZon, 31);
     setTabOrder(OKButton, Stampa);

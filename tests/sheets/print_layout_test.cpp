@@ -147,7 +147,7 @@ TEST_P(PrintLayout, DrawsTheHeadingRulesLabelsAndValuesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PrintLayout, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& page) { return std::string(page.param.name); });
 
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
     const std::pair<double, int> cases[] = {{0.5, 0},       {1.5, 2},    {2.5, 2},    {388.5, 388},
@@ -158,17 +158,17 @@ TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
 }
 
 TEST(RowRemoval, EmptyOfficeAndNotesRowsGoAndTheNotesMoveUp) {
-    struct Case {
+    struct Removal {
         bool officeEmpty, notesEmpty;
         RowRemoval removal;
     };
-    const Case cases[] = {
+    const Removal cases[] = {
         {false, false, {0, false, false, 0}},
         {false, true, {24, false, true, 0}},
         {true, false, {24, true, false, 24}},
         {true, true, {48, true, true, 0}},
     };
-    for (const Case& c : cases)
+    for (const Removal& c : cases)
         EXPECT_EQ(rowRemoval(c.officeEmpty, c.notesEmpty, 24), c.removal)
             << c.officeEmpty << c.notesEmpty;
     EXPECT_EQ(rowRemoval(true, true, 31), (RowRemoval{62, true, true, 0}));

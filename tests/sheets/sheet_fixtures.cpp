@@ -59,8 +59,13 @@ void expectPlaces(const QJsonObject& sheet, const std::vector<Place>& places) {
         ASSERT_FALSE(c.isEmpty()) << p.name;
         EXPECT_EQ(c["left"].toInt(), p.left) << p.name;
         EXPECT_EQ(c["top"].toInt(), p.top) << p.name;
-        EXPECT_EQ(c["width"].toInt(), p.width) << p.name;
-        EXPECT_EQ(c["height"].toInt(), p.height) << p.name;
+        if (p.name[0] == 'L') { // a label: as large as its caption needs, at least
+            EXPECT_GE(c["width"].toInt(), p.width) << p.name;
+            EXPECT_GE(c["height"].toInt(), p.height) << p.name;
+        } else {
+            EXPECT_EQ(c["width"].toInt(), p.width) << p.name;
+            EXPECT_EQ(c["height"].toInt(), p.height) << p.name;
+        }
         EXPECT_EQ(c["visible"].toBool(), p.visible) << p.name;
     }
 }

@@ -41,7 +41,9 @@ struct Place {
     int left, top, width, height;
     bool visible;
 };
-// Checks the position, size and visibility of each control.
+// Checks the position, size and visibility of each control. The labels (their
+// names begin with L) may be larger, as their captions need in the running
+// font.
 void expectPlaces(const QJsonObject& sheet, const std::vector<Place>& places);
 
 // A control's text.
