@@ -1,5 +1,7 @@
 #include "sheets/sheet_fixtures.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace lumetra::test {
@@ -47,6 +49,17 @@ QString openStreet(const QString& text) {
     return QString("menu Stradari1\ncity %1\ntype %2\ndblclick StringGrid2 0\n")
         .arg(kSpezia)
         .arg(text);
+}
+
+QStringList screenAt(int ppi, const QString& folder) {
+    const QString file = folder + QString("/screen%1.json").arg(ppi);
+    QFile json(file);
+    EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1200,)"
+                       R"("logicalDpi":%1,"logicalBaseDpi":96,"dpr":1}]})")
+                   .arg(ppi)
+                   .toUtf8());
+    return {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_QPA_PLATFORM=offscreen:configfile=" + file};
 }
 
 QJsonObject sheetOf(const QJsonObject& state) {

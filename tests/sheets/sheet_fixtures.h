@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <vector>
@@ -31,6 +32,10 @@ QString openLocality(const QString& text);
 // The script that opens the sheet of the first street found by typing text
 // in La Spezia.
 QString openStreet(const QString& text);
+
+// The environment that gives the driver a screen of ppi pixels per inch, with
+// Qt's own scaling off; its description is written into folder.
+QStringList screenAt(int ppi, const QString& folder);
 
 // The sheet in a state; empty when none is open.
 QJsonObject sheetOf(const QJsonObject& state);

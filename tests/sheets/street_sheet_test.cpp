@@ -5,6 +5,7 @@
 #include "support/qt_print.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,51 @@ TEST_F(StreetSheet, TheRowIsHighlightedAgainAtOnceAfterClosing) {
         const QJsonObject grid = states[1]["Zone"].toObject()["StringGrid2"].toObject();
         EXPECT_TRUE(grid["focus"].toBool());
         EXPECT_EQ(grid["selection"].toArray(), (QJsonArray{0, c.row, 1, c.row}));
+    }
+}
+
+// The sheets follow the screen's resolution, but their rows are removed by
+// the same pixels at any resolution.
+TEST_F(StreetSheet, BothSheetsScaleWithTheScreenButRemoveRowsByPixels) {
+    ProgramDir localities{sheetLocalities(), sheetProvinces()};
+    QTemporaryDir screens;
+    struct Case {
+        const std::filesystem::path& dir;
+        QString open;
+        int ppi;
+        int width, height;
+        std::vector<Place> places;
+    };
+    const Case cases[] = {
+        {localities.path(),
+         openLocality("GAMMA"),
+         120,
+         495,
+         281 - 24,
+         {{"Panel1", 10, 10, 475, 212 - 24, true},
+          {"ENot", 80, 170 - 24, 381, 22, true},
+          {"LNot", 10, 172 - 24, 28, 16, true},
+          {"ERec", 120, 140, 341, 22, false},
+          {"OKButton", 145, 235 - 24, 95, 35, true},
+          {"Stampa", 255, 235 - 24, 95, 35, true}}},
+        {dir.path(),
+         openStreet("VIALE AMENDOLA"),
+         144,
+         685,
+         385 - 62,
+         {{"Panel1", 12, 12, 661, 295 - 62, true},
+          {"ECivZon", 96, 244, 541, 30, false},
+          {"EUffCon", 168, 198, 469, 30, false},
+          {"OKButton", 214, 325 - 62, 114, 42, true},
+          {"Stampa", 358, 325 - 62, 114, 42, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ppi);
+        const QJsonObject s =
+            sheetOf(drive(c.dir, c.open + "state", screenAt(c.ppi, screens.path())).state());
+        EXPECT_EQ(s["clientWidth"].toInt(), c.width);
+        EXPECT_EQ(s["clientHeight"].toInt(), c.height);
+        expectPlaces(s, c.places);
     }
 }
 
