@@ -42,6 +42,10 @@ struct Case {
     std::array<int, 6> rowTops;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const Case kCases[] = {
     {"Portrait2400x3400At300",
      {PageOrientation::Portrait, 2400, 3400, 300},
