@@ -2,6 +2,7 @@
 // empty rows: arithmetic without windows.
 #include "sheets/print_layout.h"
 #include "sheets/row_removal.h"
+#include "support/case_name.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +151,7 @@ TEST_P(PrintLayout, DrawsTheHeadingRulesLabelsAndValuesInOrder) {
     EXPECT_EQ(printLayout(kRows, c.page), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PrintLayout, ::testing::ValuesIn(kCases),
-                         [](const auto& page) { return std::string(page.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PrintLayout, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
     const std::pair<double, int> cases[] = {{0.5, 0},       {1.5, 2},    {2.5, 2},    {388.5, 388},
