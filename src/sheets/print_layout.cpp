@@ -1,6 +1,8 @@
 #include "sheets/print_layout.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace lumetra {
 namespace {
@@ -13,7 +15,7 @@ constexpr int kValueLeft = 550; // values
 constexpr int kHeadingLine = 200;
 constexpr int kUpperRule = 250;
 constexpr int kRowBase = 350;
-constexpr int kRowOffsets[] = {40, 140, 240, 340, 440, 540};
+constexpr std::array<int, 6> kRowOffsets{40, 140, 240, 340, 440, 540};
 constexpr int kLowerRule = 1000;
 constexpr int kHeadingPoints = 14;
 constexpr int kLabelPoints = 12;
@@ -52,13 +54,13 @@ DrawOps printLayout(const SheetRows& rows, const PrinterPage& page) {
 
     const int size = points(kLabelPoints);
     const int em = emHeight(size, page.dpi);
-    auto rowTop = [&](int i) { return y(kRowBase) + y(kRowOffsets[i]) - em; };
+    auto rowTop = [&](std::size_t i) { return y(kRowBase) + y(kRowOffsets[i]) - em; };
     ops.push_back(FontOp{kFamily, false, size, em});
-    for (int i = 0; i < int(rows.size()); ++i)
+    for (std::size_t i = 0; i < rows.size(); ++i)
         if (!rows[i].label.isEmpty())
             ops.push_back(TextOp{rows[i].label, x(kLeft), rowTop(i)});
     ops.push_back(FontOp{kFamily, true, size, em});
-    for (int i = 0; i < int(rows.size()); ++i)
+    for (std::size_t i = 0; i < rows.size(); ++i)
         ops.push_back(TextOp{rows[i].value, x(kValueLeft), rowTop(i)});
 
     ops.push_back(LineOp{x(kLeft), y(kLowerRule), x(kRight), y(kLowerRule)});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <ostream>
 
 namespace lumetra {
@@ -140,11 +141,11 @@ TEST_P(PrintLayout, DrawsTheHeadingRulesLabelsAndValuesInOrder) {
                      TextOp{"Lumetra", c.left, c.headingTop},
                      LineOp{c.left, c.upperRule, c.right, c.upperRule},
                      FontOp{family, false, c.labelPoints, c.labelEm}};
-    for (int i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < 6; ++i)
         if (!kRows[i].label.isEmpty())
             expected.push_back(TextOp{kRows[i].label, c.left, c.rowTops[i]});
     expected.push_back(FontOp{family, true, c.labelPoints, c.labelEm});
-    for (int i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < 6; ++i)
         expected.push_back(TextOp{kRows[i].value, c.valueLeft, c.rowTops[i]});
     expected.push_back(LineOp{c.left, c.lowerRule, c.right, c.lowerRule});
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+
 namespace lumetra::test {
 namespace {
 
@@ -53,12 +56,12 @@ protected:
 // Each sheet prints its six rows in its own order, every label even where the
 // sheet hides the row, and the values as the fields show them.
 TEST_F(SheetPrint, EachSheetPrintsItsRowsInItsOrder) {
-    const int rows[] = {345, 446, 547, 648, 750, 851};
+    const std::array<int, 6> rows{345, 446, 547, 648, 750, 851};
     struct Case {
         const char* name;
         QString open;
         std::vector<QString> labels; // at the rows' tops, but the second or third
-        int unlabelled;              // the row without a label
+        std::size_t unlabelled;      // the row without a label
         std::vector<QString> values;
     };
     const Case cases[] = {
@@ -96,10 +99,10 @@ TEST_F(SheetPrint, EachSheetPrintsItsRowsInItsOrder) {
         EXPECT_EQ(print["title"].toString(), "Stampa C.A.P.");
         EXPECT_EQ(print["pages"].toInt(), 1);
         std::vector<Drawn> expected{{"Lumetra", 145}};
-        for (int i = 0, label = 0; i < 6; ++i)
+        for (std::size_t i = 0, label = 0; i < 6; ++i)
             if (i != c.unlabelled)
                 expected.push_back({c.labels[label++], rows[i]});
-        for (int i = 0; i < 6; ++i)
+        for (std::size_t i = 0; i < 6; ++i)
             expected.push_back({c.values[i], rows[i]});
         EXPECT_EQ(texts(print), expected);
         EXPECT_FALSE(sheetOf(run.state()).isEmpty()) << "the sheet stays open";
