@@ -13,7 +13,7 @@ namespace {
 
 class LocalitySheet : public ::testing::Test {
 protected:
-    ProgramDir dir{sheetLocalities(), sheetProvinces()};
+    SheetDir dir;
 
     QJsonObject sheet(const QString& name) {
         return sheetOf(drive(dir.path(), openLocality(name) + "state").state());

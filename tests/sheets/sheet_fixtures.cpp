@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace lumetra::test {
@@ -25,6 +27,27 @@ Rows sheetProvinces() {
     return {{"AA", "Alfa"},       {"BB", "Beta Vecchia"}, {"CC", "Gamma"}, {"DD", "Delta"},
             {"BB", "Beta Nuova"}, {"II", "Iota"},         {"KK", "Kappa"}, {"LL", "Lambda"},
             {"MM", "Mu"},         {"", "Senza sigla"}};
+}
+
+namespace {
+
+// One province per code the localities use, for the builder.
+Rows provincesOf(const Rows& localities) {
+    Rows provinces;
+    for (const auto& locality : localities) {
+        const std::string& code = locality.at(1);
+        if (!code.empty() && std::none_of(provinces.begin(), provinces.end(),
+                                          [&](const auto& p) { return p[0] == code; }))
+            provinces.push_back({code, code});
+    }
+    return provinces;
+}
+
+} // namespace
+
+SheetDir::SheetDir(const std::map<std::string, Rows>& zone)
+    : ProgramDir(sheetLocalities(), provincesOf(sheetLocalities()), zone) {
+    writeProvinceTable(sheetProvinces());
 }
 
 Rows speziaStreets() {

@@ -16,9 +16,17 @@ namespace lumetra::test {
 // a province code, ETA with one the province table lacks, IOTA with a second
 // name line, KAPPA without a postal code.
 Rows sheetLocalities();
-// The provinces of those localities; BB twice, the later entry named "Beta
-// Nuova", and an entry without a code.
+// The province table of those localities; BB twice, the later entry named
+// "Beta Nuova", an entry without a code, and no ZZ.
 Rows sheetProvinces();
+
+// A program folder with the sheets' localities (and the given cities'
+// streets) whose cap.pv is sheetProvinces() as it stands: a table the data
+// builder would refuse.
+class SheetDir : public ProgramDir {
+public:
+    explicit SheetDir(const std::map<std::string, Rows>& zone = {});
+};
 // La Spezia's streets, in their order: PIAZZA VERDI (notes, no office), VIA
 // CHIODO (office and notes), VIA DEL CANALE (no postal code), VIA FIUME (no
 // province code), VIA PRIONE (office, no notes), ... VIALE AMENDOLA (neither).

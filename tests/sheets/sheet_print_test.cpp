@@ -50,7 +50,7 @@ QString output(const QString& program, const QStringList& args) {
 
 class SheetPrint : public ::testing::Test {
 protected:
-    ProgramDir dir{sheetLocalities(), sheetProvinces(), {{"laspezia", speziaStreets()}}};
+    SheetDir dir{{{"laspezia", speziaStreets()}}};
 };
 
 // Each sheet prints its six rows in its own order, every label even where the

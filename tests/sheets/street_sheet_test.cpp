@@ -135,7 +135,7 @@ TEST_F(StreetSheet, TheRowIsHighlightedAgainAtOnceAfterClosing) {
 // The sheets follow the screen's resolution, but their rows are removed by
 // the same pixels at any resolution.
 TEST_F(StreetSheet, BothSheetsScaleWithTheScreenButRemoveRowsByPixels) {
-    ProgramDir localities{sheetLocalities(), sheetProvinces()};
+    SheetDir localities;
     QTemporaryDir screens;
     struct Case {
         const std::filesystem::path& dir;

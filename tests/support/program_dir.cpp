@@ -1,11 +1,14 @@
 #include "support/program_dir.h"
 
+#include "common/records.h"
 #include "data/builder.h"
 #include "data/csv_writer.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <span>
 #include <stdexcept>
 
 namespace lumetra::test {
@@ -43,6 +46,18 @@ ProgramDir::~ProgramDir() {
 
 void ProgramDir::remove(const std::string& file) const {
     fs::remove_all(dir_ / file);
+}
+
+void ProgramDir::writeProvinceTable(const Rows& provinces) const {
+    std::vector<std::uint8_t> bytes(provinces.size() * TProvinciaRec::Size);
+    for (std::size_t i = 0; i < provinces.size(); ++i)
+        TProvinciaRec{provinces[i].at(0), provinces[i].at(1)}.encode(
+            std::span(bytes).subspan(i * TProvinciaRec::Size, TProvinciaRec::Size));
+    std::ofstream out(dir_ / "cap.pv", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write cap.pv");
 }
 
 Rows sampleLocalities() {

@@ -24,6 +24,9 @@ public:
     const std::filesystem::path& path() const { return dir_; }
     std::filesystem::path operator/(const std::string& file) const { return dir_ / file; }
     void remove(const std::string& file) const;
+    // Writes cap.pv with these rows (Pv, Nome) as they are, for a table the
+    // builder refuses: a code listed twice, a code no locality has.
+    void writeProvinceTable(const Rows& provinces) const;
 
 private:
     std::filesystem::path root_;
