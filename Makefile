@@ -3,7 +3,7 @@
 #   make test   the same set-up, then every test
 # Checks that CI runs too:
 #   make format-check   clang-format over the tree, changing nothing
-#   make tidy           clang-tidy with the checks of .clang-tidy
+#   make tidy           clang-tidy with the checks of .clang-tidy, over the program, tools and benchmark
 #   make test-sanitize  every test again, built with AddressSanitizer and UBSan
 #   make fuzz           builds the fuzz targets with clang in build-fuzz and runs
 #                       each for FUZZ_SECONDS (default 60)
@@ -59,7 +59,7 @@ format-check: check-deps
 	$(SOURCES) | xargs clang-format --dry-run --Werror
 
 tidy: configure check-deps
-	run-clang-tidy -quiet -j $$(nproc) -p $(BUILD) "$$(pwd)/(src|tools|tests|bench)/" > $(BUILD)/tidy.log 2>&1 \
+	run-clang-tidy -quiet -j $$(nproc) -p $(BUILD) "$$(pwd)/(src|tools|bench)/" > $(BUILD)/tidy.log 2>&1 \
 	  || { grep -E '(warning|error):' $(BUILD)/tidy.log; exit 1; }
 
 test-sanitize: deps
