@@ -1,6 +1,7 @@
 # Quick start on Debian 12:
-#   make run    installs what is missing, builds, and starts Lumetra on the bundled data
-#   make test   the same set-up, then every test
+#   make run      installs what is missing, builds the program alone, and starts it on the bundled data
+#   make test     installs what the tests need too, builds everything with the tests, runs them
+#   make package  the Debian package lumetra_<version>_<arch>.deb, in this folder
 # Checks that CI runs too:
 #   make format-check   clang-format over the tree, changing nothing
 #   make tidy           clang-tidy with the checks of .clang-tidy, over the program, tools and benchmark
@@ -10,8 +11,18 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 CMAKE_ARGS ?=
-PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6svg6 libgtest-dev \
-           libgmock-dev fonts-dejavu-core fonts-liberation poppler-utils
+# Built for /usr, where the Debian package installs it.
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=/usr
+# Building and running the program; the fonts of the printed sheets.
+RUN_PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 \
+               fonts-dejavu-core fonts-liberation
+# Making the Debian package: dpkg-shlibdeps, and file to find the executables.
+PACKAGE_PACKAGES = dpkg-dev file
+# The tests: GoogleTest; pdftotext to read a printed sheet back; the validators
+# of the desktop files; man; an X server and its inspectors to start the
+# installed program; and the package's own.
+TEST_PACKAGES = libgtest-dev libgmock-dev poppler-utils desktop-file-utils appstream man-db xvfb \
+                x11-utils $(PACKAGE_PACKAGES)
 CHECK_PACKAGES = clang-format clang-tidy
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -20,7 +31,8 @@ FUZZ_TARGETS = record_file prefix_index records cp1252 csv locality_files street
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 SOURCES = git ls-files '*.cpp' '*.h'
 
-.PHONY: deps check-deps configure build run test bench format-check tidy test-sanitize fuzz clean
+.PHONY: deps test-deps package-deps check-deps configure configure-tests build run test package \
+        bench format-check tidy test-sanitize fuzz clean
 
 # Installs whichever of $(1) is missing.
 define install
@@ -34,24 +46,44 @@ define install
 endef
 
 deps:
-	$(call install,$(PACKAGES))
+	$(call install,$(RUN_PACKAGES))
+
+test-deps:
+	$(call install,$(RUN_PACKAGES) $(TEST_PACKAGES))
+
+package-deps:
+	$(call install,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
 
 check-deps:
 	$(call install,$(CHECK_PACKAGES))
 
+# Configures $(BUILD) once; the tests stay as they were.
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] && [ -z "$(CMAKE_ARGS)" ] || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+	@[ -f $(BUILD)/build.ninja ] && [ -z "$(CMAKE_ARGS)" ] || $(CONFIGURE) -B $(BUILD) $(CMAKE_ARGS)
+
+# Configures $(BUILD) with the tests.
+configure-tests: test-deps
+	@grep -qx 'LUMETRA_BUILD_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null && [ -z "$(CMAKE_ARGS)" ] \
+	  || $(CONFIGURE) -B $(BUILD) -DLUMETRA_BUILD_TESTS=ON $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD)
 
-run: build
+run: configure
+	cmake --build $(BUILD) --target program
 	$(BUILD)/lumetra/lumetra
 
-test: build
+test: configure-tests
+	cmake --build $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j2
 
-bench: build
+package: configure package-deps
+	cmake --build $(BUILD)
+	rm -f $(BUILD)/package/*.deb
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	cp $(BUILD)/package/*.deb .
+
+bench: configure
 	cmake --build $(BUILD) --target lumetra-bench
 	$(BUILD)/bench/lumetra-bench
 
@@ -62,9 +94,9 @@ tidy: configure check-deps
 	run-clang-tidy -quiet -j $$(nproc) -p $(BUILD) "$$(pwd)/(src|tools|bench)/" > $(BUILD)/tidy.log 2>&1 \
 	  || { grep -E '(warning|error):' $(BUILD)/tidy.log; exit 1; }
 
-test-sanitize: deps
-	@[ -f $(SANITIZE_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZE_BUILD) -G Ninja \
-	  -DLUMETRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS)
+test-sanitize: test-deps
+	@[ -f $(SANITIZE_BUILD)/build.ninja ] || $(CONFIGURE) -B $(SANITIZE_BUILD) \
+	  -DLUMETRA_BUILD_TESTS=ON -DLUMETRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS)
 	cmake --build $(SANITIZE_BUILD)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,6 +1,7 @@
 // Lumetra: Italian postal codes (C.A.P.) by locality, postal code, province
 // and, for the large cities, by street.
 #include "app/capc_state.h"
+#include "app/command_line.h"
 #include "app/info_state.h"
 #include "app/tcapf.h"
 #include "streets/zonec_state.h"
@@ -9,14 +10,43 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // --help and --version answer before any window, display or lock.
+    switch (lumetra::readCommandLine(argumentList(argc, argv))) {
+    case lumetra::CommandLineRequest::Help:
+        std::fputs(lumetra::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case lumetra::CommandLineRequest::Version:
+        std::fputs(lumetra::versionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case lumetra::CommandLineRequest::Run:
+        break;
+    }
+
     lumetra::Application app(argc, argv);
+    // The desktop entry's name: the desktop matches the window to its entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMETRA_APP_ID));
     // One copy of the program at a time: a second one ends at once, silently.
     lumetra::SingleInstanceLock instance(
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (!instance.admitted())
         return 0;
 
+    // The program's folder, where the executable really is: through the link
+    // in ${bindir} when installed.
     lumetra::CapcState state(QCoreApplication::applicationDirPath());
     lumetra::ZonecState zoneState;
     lumetra::InfoState infoState;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -65,10 +66,18 @@ TEST(HelpViewerTest, AMissingHelpFileIsReported) {
     EXPECT_EQ(helpWindow(), nullptr);
 }
 
-TEST(HelpFileTest, IsInstalledInTheProgramFolder) {
-    const QByteArray source = contentsOf(helpSource);
-    ASSERT_FALSE(source.isEmpty());
-    EXPECT_EQ(contentsOf(installedHelp), source);
+// The build fills in the folders where the program is installed (@NAME@ in
+// the source) with absolute paths, and changes nothing else.
+TEST(HelpFileTest, IsInTheProgramFolderWithItsFoldersFilledIn) {
+    const QString source = QString::fromUtf8(contentsOf(helpSource));
+    ASSERT_TRUE(source.contains(QRegularExpression("@[A-Z_]+@")));
+    QString pattern = QRegularExpression::escape(source);
+    pattern.replace(QRegularExpression(R"(\\@[A-Z_]+\\@)"), R"(/[^<\s]+)");
+    const QString installed = QString::fromUtf8(contentsOf(installedHelp));
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+                    .match(installed)
+                    .hasMatch());
+    EXPECT_FALSE(installed.contains('@'));
 }
 
 TEST(HelpFileTest, EveryLinkLeadsToASectionOfTheFile) {

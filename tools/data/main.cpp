@@ -9,7 +9,18 @@
 namespace {
 
 constexpr const char* Usage = "usage: lumetra-data build SOURCE OUTPUT\n"
-                              "       lumetra-data check DIR\n";
+                              "       lumetra-data check DIR\n"
+                              "       lumetra-data --help | --version\n";
+
+constexpr const char* Help =
+    "Builds Lumetra's record files from CSV sources and checks a folder of them.\n"
+    "\n"
+    "  build SOURCE OUTPUT  reads the CSV files of SOURCE (localita.csv, province.csv,\n"
+    "                       zone/<city>.csv) and writes the record files into OUTPUT;\n"
+    "                       on any error OUTPUT is left as it was\n"
+    "  check DIR            checks the record files of DIR and reports every violation\n"
+    "  -h, --help           shows this help\n"
+    "  -v, --version        shows the version\n";
 
 int runBuild(const char* source, const char* output) {
     auto result = lumetra::data::build(source, output);
@@ -41,6 +52,14 @@ int runCheck(const char* dir) {
 
 int main(int argc, char** argv) {
     std::string_view command = argc > 1 ? argv[1] : "";
+    if (command == "--help" || command == "-h") {
+        std::cout << Usage << '\n' << Help;
+        return 0;
+    }
+    if (command == "--version" || command == "-v") {
+        std::cout << "lumetra-data " LUMETRA_VERSION "\n";
+        return 0;
+    }
     if (command == "build" && argc == 4)
         return runBuild(argv[2], argv[3]);
     if (command == "check" && argc == 3)

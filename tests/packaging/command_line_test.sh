@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# --help and --version print and end with status 0 with no display at all, and
+# before the single-instance lock: a running copy holds it meanwhile.
+. "$(dirname "$0")/lib.sh" "$1"
+
+mkdir -p "$scratch/tmp"
+QT_QPA_PLATFORM=offscreen TMPDIR="$scratch/tmp" "$PROGRAM_DIR/lumetra" >"$scratch/holder.log" 2>&1 &
+started+=($!)
+for ((i = 0; i < 300; i++)); do
+    [[ -e $scratch/tmp/lumetra.instance.lock ]] && break
+    sleep 0.1
+done
+[[ -e $scratch/tmp/lumetra.instance.lock ]] || {
+    fail "the running copy took no lock: $(cat "$scratch/holder.log")"
+    finish
+}
+
+# program | arguments | the first line printed | what the rest holds ("": nothing)
+cases=(
+    "lumetra|--help|Uso: lumetra [OPZIONE]|-v, --version"
+    "lumetra|-h|Uso: lumetra [OPZIONE]|-v, --version"
+    "lumetra|--version|lumetra $VERSION|"
+    "lumetra|-v|lumetra $VERSION|"
+    "lumetra|-platform xcb -reverse --version|lumetra $VERSION|"
+    "lumetra|pippo --help --version|Uso: lumetra [OPZIONE]|-v, --version"
+    "lumetra-data|--help|usage: lumetra-data build SOURCE OUTPUT|-v, --version"
+    "lumetra-data|-h|usage: lumetra-data build SOURCE OUTPUT|-v, --version"
+    "lumetra-data|--version|lumetra-data $VERSION|"
+    "lumetra-data|-v|lumetra-data $VERSION|"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r program arguments first rest <<<"$case"
+    [[ $program == lumetra ]] && path=$PROGRAM_DIR/lumetra || path=$TOOLS_DIR/$program
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    env -i PATH="$PATH" HOME="$scratch" TMPDIR="$scratch/tmp" timeout 60 "$path" $arguments \
+        >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    what="$program $arguments"
+    expect_equal "$what: status" 0 "$status"
+    [[ -s $scratch/err ]] && fail "$what wrote to standard error: $(cat "$scratch/err")"
+    expect_equal "$what: first line" "$first" "$(head -n 1 "$scratch/out")"
+    if [[ -z $rest ]]; then
+        expect_equal "$what: lines" 1 "$(wc -l <"$scratch/out")"
+    else
+        grep -qF -- "$rest" "$scratch/out" || fail "$what: no '$rest' in $(cat "$scratch/out")"
+    fi
+done
+finish
