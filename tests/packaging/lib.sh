@@ -53,7 +53,7 @@ with_folders() {
 # relative to the prefix, sorted: the program's folder as the build made it
 # (with the files the program needs and zone/ whether the build made them or
 # not), the link and the tools, the desktop files, icons, manual pages, the
-# CSV sources and the licences.
+# CSV sources, the licences and the changelog.
 expected_tree() {
     {
         echo "lrwxrwxrwx $BINDIR/lumetra"
@@ -82,6 +82,7 @@ expected_tree() {
         echo "-rw-r--r-- $DATA_DIR/localita.csv"
         echo "-rw-r--r-- $DATA_DIR/province.csv"
         echo "-rw-r--r-- $DOC_DIR/copyright"
+        echo "-rw-r--r-- $DOC_DIR/changelog.gz"
     } | with_folders | sort -u
 }
 
@@ -108,6 +109,8 @@ check_installed_files() { # PREFIX
     for page in $MAN_PAGES; do
         gzip -t "$prefix/$MANDIR/man1/${page##*/}" || fail "${page##*/} is not gzip"
     done
+    [[ $(zcat "$prefix/$DOC_DIR/changelog.gz" | head -n 1) == "lumetra ($VERSION) "* ]] ||
+        fail "the changelog does not begin with this version"
     expect_equal "the link in $BINDIR, resolved" "$(realpath "$prefix/$INSTALL_DIR/lumetra")" \
         "$(readlink -f "$prefix/$BINDIR/lumetra")"
     [[ $(readlink "$prefix/$BINDIR/lumetra") != /* ]] ||
