@@ -132,7 +132,8 @@ start_x_server() {
         fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
         return 1
     }
-    export DISPLAY=":$(<"$scratch/display")"
+    DISPLAY=":$(<"$scratch/display")"
+    export DISPLAY
 }
 
 # One line per top-level window on screen: its class and its type.
