@@ -25,7 +25,7 @@ expect_equal "Architecture" "$arch" "$(dpkg-deb -f "$deb" Architecture)"
 # the printing fonts.
 depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in "libc6 (>= " "libstdc++6 (>= " "libqt6core6 (>= " "libqt6gui6 (>= " \
-    "libqt6widgets6 (>= " "libqt6svg6," "fonts-liberation,"; do
+    "libqt6widgets6 (>= " "libqt6printsupport6 (>= " "libqt6svg6," "fonts-liberation,"; do
     [[ "$depends," == *"$dependency"* ]] || fail "Depends lacks '$dependency': $depends"
 done
 
