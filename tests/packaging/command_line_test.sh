@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version print and end with status 0 with no display at all, and
 # before the single-instance lock: a running copy holds it meanwhile.
+# shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
 mkdir -p "$scratch/tmp"

@@ -2,6 +2,7 @@
 # The Debian package, made as `make package` makes it: its name, its computed
 # dependencies, its files and their owners and permissions, and the program
 # unpacked from it started on its data.
+# shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
 arch=$(dpkg --print-architecture)

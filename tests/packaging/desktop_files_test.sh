@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry and the AppStream metainfo pass their validators and name
 # one another, the icon and the program's version.
+# shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
 if ! desktop-file-validate "$DESKTOP_FILE" >"$scratch/desktop.log" 2>&1; then

@@ -2,6 +2,7 @@
 # `cmake --install` into a fresh prefix: every file in its place with its
 # permissions, the link, AppStream's view of the tree, and the program started
 # through its link.
+# shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
 root=$scratch/root

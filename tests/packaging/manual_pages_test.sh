@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages format without a single warning, give man-db their name
 # line, and document both options.
+# shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
 for page in $MAN_PAGES; do
