@@ -14,7 +14,7 @@ CMAKE_ARGS ?=
 # Built for /usr, where the Debian package installs it.
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=/usr
 # Building and running the program; the fonts of the printed sheets.
-RUN_PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 \
+RUN_PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev \
                fonts-dejavu-core fonts-liberation
 # Making the Debian package: dpkg-shlibdeps, and file to find the executables.
 PACKAGE_PACKAGES = dpkg-dev file
@@ -84,8 +84,10 @@ package: configure package-deps
 	cp $(BUILD)/package/*.deb .
 
 bench: configure
-	cmake --build $(BUILD) --target lumetra-bench
+	$(call install,xvfb)
+	cmake --build $(BUILD) --target program lumetra-bench lumetra-startup-bare lumetra-startup-window
 	$(BUILD)/bench/lumetra-bench
+	bench/startup/startup.sh $(BUILD)/bench
 
 format-check: check-deps
 	$(SOURCES) | xargs clang-format --dry-run --Werror

@@ -75,7 +75,7 @@ TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::buildLayout() {
     setWindowTitle("Info");
-    setWindowIcon(QIcon(":/art/lumetra.svg"));
+    setWindowIcon(FormBuilder::programIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const FormBuilder form(logicalDpiY());
     setFixedSize(form.scaled(227), form.scaled(185));
@@ -116,7 +116,7 @@ void TAboutBox::buildLayout() {
     Panel4 = bevelPanel(Panel2, QFrame::Raised);
     fillBevel(Panel4, "Panel4", Panel2);
     Image1 = form.label(Panel4, "Image1", QString(), 51, 14, 33, 33);
-    Image1->setPixmap(QIcon(":/art/lumetra.svg").pixmap(form.scaled(32)));
+    Image1->setPixmap(form.picture("lumetra", 32, 32));
     for (QWidget* cover : {static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Image1)})
         setHint(cover, "Click per altre informazioni sul programma");
 

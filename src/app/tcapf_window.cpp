@@ -52,7 +52,7 @@ TCapF::~TCapF() {
 
 void TCapF::buildLayout() {
     setWindowTitle("Lumetra");
-    setWindowIcon(QIcon(":/art/lumetra.svg"));
+    setWindowIcon(FormBuilder::programIcon());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -66,10 +66,10 @@ void TCapF::buildLayout() {
 
     Panel2 = form.sunkenPanel(client, "Panel2", 0, 0, 364, 145);
     Image3 = form.label(Panel2, "Image3", QString(), 50, 29, 55, 52);
-    Image3->setPixmap(QIcon(":/art/image3.svg").pixmap(Image3->size()));
+    Image3->setPixmap(form.picture("image3", 55, 52));
     Image4 = form.label(Panel2, "Image4", QString(), 186, 24, 127, 57);
     Image4->setScaledContents(true);
-    Image4->setPixmap(QIcon(":/art/image4.svg").pixmap(Image4->size()));
+    Image4->setPixmap(form.picture("image4", 127, 57));
     Label2 = form.label(Panel2, "Label2", "Località", 16, 100, 49, 16);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SearchBox* cerca = form.searchBox(Panel2, "Cerca", 77, 98, 260, 21);

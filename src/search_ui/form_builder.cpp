@@ -7,6 +7,7 @@
 #include "toolkit/string_grid.h"
 
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +32,35 @@ void centreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(window->screen()->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+namespace {
+
+// A picture as the build drew it, at its design size or twice it. Read as
+// PNG by name, so that Qt loads none of its image plugins to guess the format.
+QPixmap art(const char* name, bool twice) {
+    QImageReader reader(QStringLiteral(":/art/%1%2.png")
+                            .arg(QLatin1String(name), twice ? QStringLiteral("@2x") : QString()),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
+
+QPixmap FormBuilder::picture(const char* name, int w, int h) const {
+    const QSize size(scaled(w), scaled(h));
+    QPixmap drawn = art(name, size.width() > w || size.height() > h);
+    if (drawn.size() == size)
+        return drawn;
+    return drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QIcon FormBuilder::programIcon() {
+    QIcon icon;
+    icon.addPixmap(art("lumetra", false));
+    icon.addPixmap(art("lumetra", true));
+    return icon;
 }
 
 QFont FormBuilder::font(int pixels, bool bold) const {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 class QFrame;
@@ -41,6 +43,11 @@ public:
 
     int scaled(int value) const { return value * ppi_ / 96; }
     QFont font(int pixels, bool bold = false) const;
+    // One of the program's pictures (src/app/art), w × h at 96 pixels per
+    // inch, scaled to the screen's resolution keeping its proportions.
+    QPixmap picture(const char* name, int w, int h) const;
+    // The program's icon, for the title bars.
+    static QIcon programIcon();
     // Names a control and puts it at (x, y) with size w × h.
     void place(QWidget* control, const char* name, int x, int y, int w, int h) const;
 

@@ -57,7 +57,7 @@ void TZone::buildLayout() {
     setFont(form.font(11));
 
     Image1 = form.label(this, "Image1", QString(), 24, 12, 55, 52);
-    Image1->setPixmap(QIcon(":/art/image3.svg").pixmap(Image1->size()));
+    Image1->setPixmap(form.picture("image3", 55, 52));
     Label2 = form.label(this, "Label2", "Città", 128, 51, 40, 16);
     ComboBox1 = new QComboBox(this);
     form.place(ComboBox1, "ComboBox1", 176, 48, 153, 21);

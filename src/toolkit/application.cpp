@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/messages.h"
+#include "toolkit/program_style.h"
 
 #include <QEnterEvent>
 #include <QList>
@@ -31,6 +32,7 @@ QList<QWidget*> ancestry(QWidget* widget) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumetra"));
+    setStyle(new ProgramStyle);
     connect(this, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
 }
 

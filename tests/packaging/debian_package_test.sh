@@ -22,13 +22,14 @@ expect_equal "Package" lumetra "$(dpkg-deb -f "$deb" Package)"
 expect_equal "Version" "$VERSION" "$(dpkg-deb -f "$deb" Version)"
 expect_equal "Architecture" "$arch" "$(dpkg-deb -f "$deb" Architecture)"
 # The libraries the executables link, as dpkg-shlibdeps gives them (with a
-# lowest version), and what the program loads unseen: the SVG plugins and
-# the printing fonts.
+# lowest version), and what the program loads unseen: the printing fonts.
+# The windows' pictures are PNG drawn by the build: no SVG support.
 depends=$(dpkg-deb -f "$deb" Depends)
 for dependency in "libc6 (>= " "libstdc++6 (>= " "libqt6core6 (>= " "libqt6gui6 (>= " \
-    "libqt6widgets6 (>= " "libqt6printsupport6 (>= " "libqt6svg6," "fonts-liberation,"; do
+    "libqt6widgets6 (>= " "libqt6printsupport6 (>= " "fonts-liberation,"; do
     [[ "$depends," == *"$dependency"* ]] || fail "Depends lacks '$dependency': $depends"
 done
+[[ "$depends" != *svg* ]] || fail "Depends names SVG support the program does not load: $depends"
 
 listing=$(dpkg-deb -c "$deb")
 expect_equal "owners" "root/root" "$(awk '{print $2}' <<<"$listing" | sort -u)"
