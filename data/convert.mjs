@@ -119,17 +119,32 @@ function writeCsv(file, header, rows) {
 const comuni = JSON.parse(readFileSync(join(comuniJsonDir, 'comuni.json'), 'utf8'));
 const bilingual = bilingualNames();
 
-const localities = comuni.map((comune) => {
+// The note of a comune with several postal codes: the codes themselves when
+// they fit the field ("CAP 38013 38020"), else their range.
+function codesNote(caps) {
+  const listed = `CAP ${caps.join(' ')}`;
+  if (listed.length <= NOTE_CAPACITY) return listed;
+  return checked(`CAP DA ${caps[0]} A ${caps.at(-1)}`, NOTE_CAPACITY, 'Note');
+}
+
+const comuniRows = comuni.map((comune) => {
   const loc = checked(postalCapitals(comune.nome), LOC_CAPACITY, 'Loc');
   const bil = secondName(comune.nome, bilingual.get(comune.codice));
   const caps = [...comune.cap].sort();
   if (caps.length === 0 || !caps.every((cap) => /^\d{5}$/.test(cap))) fail(`${comune.nome}: postal codes ${caps}`);
   if (!/^[A-Z]{2}$/.test(comune.sigla)) fail(`${comune.nome}: province code "${comune.sigla}"`);
   const several = caps.length > 1;
-  const note = several ? checked(`CAP DA ${caps[0]} A ${caps.at(-1)}`, NOTE_CAPACITY, 'Note') : '';
-  return [loc, comune.sigla, '', several ? '' : caps[0], bil, note, several ? caps.join(' ') : ''];
+  const note = several ? codesNote(caps) : '';
+  return [loc, comune.sigla, '', several ? '' : caps[0], bil, note, several ? caps.join(' ') : '', ''];
 });
-// Sorted as the locality file will be, so that the CSV reads like it.
+// A comune with a second-language name is found under that name too: a row of
+// its own (BOZEN, second name line BOLZANO) whose Alias names the comune. It
+// is in no postal-code or province run: those list the comune once.
+const aliasRows = comuniRows.flatMap(([loc, pv, rec, cap, bil, note]) =>
+  bil === '' ? [] : bil.split('/').map((form) => [form, pv, rec, cap, checked(loc, BIL_CAPACITY, 'Bil'), note, '', loc]));
+// Sorted as the locality file will be, so that the CSV reads like it; a comune
+// comes before an alias of the same name.
+const localities = [...comuniRows, ...aliasRows];
 localities.sort((a, b) => Buffer.compare(Buffer.from(a[0], 'latin1'), Buffer.from(b[0], 'latin1')));
 
 const provinces = new Map();
@@ -140,9 +155,9 @@ for (const comune of comuni) {
   provinces.set(comune.sigla, checked(name, PROVINCE_NAME_CAPACITY, 'province name'));
 }
 
-writeCsv('localita.csv', ['Loc', 'Pv', 'Rec', 'Cap', 'Bil', 'Note', 'Caps'], localities);
+writeCsv('localita.csv', ['Loc', 'Pv', 'Rec', 'Cap', 'Bil', 'Note', 'Caps', 'Alias'], localities);
 writeCsv('province.csv', ['Pv', 'Nome'], [...provinces].sort(([a], [b]) => (a < b ? -1 : 1)));
-const withBil = localities.filter((row) => row[4] !== '').length;
-const codes = localities.reduce((sum, row) => sum + (row[6] ? row[6].split(' ').length : 1), 0);
-console.log(`${localities.length} localities (${withBil} with a second-language name), ` +
-  `${codes} postal-code entries, ${provinces.size} provinces`);
+const withBil = comuniRows.filter((row) => row[4] !== '').length;
+const codes = comuniRows.reduce((sum, row) => sum + (row[6] ? row[6].split(' ').length : 1), 0);
+console.log(`${comuniRows.length} localities (${withBil} with a second-language name, found under ` +
+  `it too: ${aliasRows.length} more rows), ${codes} postal-code entries, ${provinces.size} provinces`);

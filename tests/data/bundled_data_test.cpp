@@ -42,7 +42,10 @@ TEST_F(BundledData, PassesTheCheck) {
 }
 
 TEST_F(BundledData, HoldsEveryComuneOfTheSource) {
-    EXPECT_EQ(localities.size(), 7904u);
+    // Every comune once in the province ordering; beside them, the 121 with a
+    // second-language name are found under it too.
+    EXPECT_EQ(readRecords<TPvIndiceRec>(output->path() / "locapv.cod").size(), 7904u);
+    EXPECT_EQ(localities.size(), 7904u + 121u);
     EXPECT_EQ(readRecords<TProvinciaRec>(output->path() / "cap.pv").size(), 107u);
 }
 
@@ -65,6 +68,61 @@ TEST_F(BundledData, NamesAreInPostalCapitalsWithTheirSecondLanguageName) {
     EXPECT_EQ(find("FIE' ALLO SCILIAR", "BZ").Bil, "VOLS AM SCHLERN");
     EXPECT_EQ(find("DOBERDO' DEL LAGO", "GO").Bil, "DOBERDOB");
     EXPECT_EQ(find("SAN FLORIANO DEL COLLIO", "GO").Bil, "STEVERJAN");
+}
+
+TEST_F(BundledData, ACityWithFewCodesListsThemInItsNotes) {
+    // "CAP" and the codes fit the notes' 34 characters up to five codes.
+    const struct {
+        const char* loc;
+        const char* pv;
+        const char* note;
+    } cases[] = {
+        {"BORGO D'ANAUNIA", "TN", "CAP 38013 38020"},
+        {"FORLI'", "FC", "CAP 47121 47122"},
+        {"ROMA", "RM", "CAP DA 00118 A 00199"},
+        {"MILANO", "MI", "CAP DA 20121 A 20162"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(find(c.loc, c.pv).Note, c.note) << c.loc;
+}
+
+TEST_F(BundledData, ASecondLanguageNameIsFoundAsALocalityOfItsOwn) {
+    const struct {
+        const char* alias;
+        const char* comune;
+        const char* pv;
+    } cases[] = {
+        {"BOZEN", "BOLZANO", "BZ"},
+        {"BRIXEN", "BRESSANONE", "BZ"},
+        {"ZGONIK", "SGONICO", "TS"},
+        {"STEVERJAN", "SAN FLORIANO DEL COLLIO", "GO"},
+        // Named as a comune of another province is.
+        {"CORVARA", "CORVARA IN BADIA", "BZ"},
+    };
+    const auto capEntries = readRecords<TCapIndiceRec>(output->path() / "locacap.cod");
+    const auto pvEntries = readRecords<TPvIndiceRec>(output->path() / "locapv.cod");
+    auto entriesLeadingTo = [&](const TLocalitaRec& rec, const auto& entries) {
+        const auto num = &rec - localities.data() + 1;
+        return std::count_if(entries.begin(), entries.end(),
+                             [&](const auto& entry) { return entry.Num == num; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        const auto& alias = find(c.alias, c.pv);
+        const auto& comune = find(c.comune, c.pv);
+        EXPECT_EQ(alias.Bil, c.comune);
+        EXPECT_EQ(comune.Bil, c.alias);
+        EXPECT_EQ(alias.Cap, comune.Cap);
+        EXPECT_EQ(alias.Note, comune.Note);
+        EXPECT_EQ(alias.Rec, comune.Rec);
+        // Listed under its code and its province once, as the comune.
+        EXPECT_EQ(entriesLeadingTo(alias, capEntries), 0);
+        EXPECT_EQ(entriesLeadingTo(alias, pvEntries), 0);
+        EXPECT_EQ(entriesLeadingTo(comune, capEntries), 1);
+        EXPECT_EQ(entriesLeadingTo(comune, pvEntries), 1);
+    }
+    // Every postal code of every comune, and nothing more.
+    EXPECT_EQ(capEntries.size(), 8570u);
 }
 
 } // namespace

@@ -21,8 +21,15 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
+std::vector<std::string> localitaHeader(const Rows& rows) {
+    std::vector<std::string> header{"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"};
+    if (!rows.empty() && rows.front().size() > header.size())
+        header.emplace_back("Alias");
+    return header;
+}
+
 void SourceFixture::write(const fs::path& dir) const {
-    writeCsv(dir / "localita.csv", {"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"}, localita);
+    writeCsv(dir / "localita.csv", localitaHeader(localita), localita);
     writeCsv(dir / "province.csv", {"Pv", "Nome"}, province);
     if (!zone.empty())
         fs::create_directories(dir / "zone");

@@ -27,6 +27,10 @@ private:
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// The header of localita.csv for these rows: with the Alias column when the
+// rows have it.
+std::vector<std::string> localitaHeader(const Rows& rows);
+
 // The CSV sources of a build, as rows without their headers.
 struct SourceFixture {
     Rows localita;

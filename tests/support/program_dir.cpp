@@ -3,6 +3,7 @@
 #include "common/records.h"
 #include "data/builder.h"
 #include "data/csv_writer.h"
+#include "support/fixtures.h"
 
 #include <unistd.h>
 
@@ -23,8 +24,7 @@ ProgramDir::ProgramDir(const Rows& localita, const Rows& province,
     fs::path source = root_ / "source";
     dir_ = root_ / "program";
     fs::create_directories(source / "zone");
-    data::writeCsv(source / "localita.csv", {"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"},
-                   localita);
+    data::writeCsv(source / "localita.csv", data::test::localitaHeader(localita), localita);
     data::writeCsv(source / "province.csv", {"Pv", "Nome"}, province);
     for (const auto& [base, streets] : zone)
         data::writeCsv(source / "zone" / (base + ".csv"),

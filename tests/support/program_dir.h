@@ -13,7 +13,8 @@ using Rows = std::vector<std::vector<std::string>>;
 // and removed when the test ends.
 class ProgramDir {
 public:
-    // localita rows: Loc, Pv, Rec, Cap, Bil, Note, Caps; province rows: Pv, Nome;
+    // localita rows: Loc, Pv, Rec, Cap, Bil, Note, Caps and, when they have
+    // it, Alias; province rows: Pv, Nome;
     // zone rows by city base name: Via, Denom, Pv, Cap, Uff, Civici.
     ProgramDir(const Rows& localita, const Rows& province,
                const std::map<std::string, Rows>& zone = {});

@@ -37,7 +37,7 @@ LocalityFiles layOutLocalities(const std::vector<Locality>& localities,
         names.push_back(locality.rec.Loc);
         for (const auto& cap : locality.caps)
             files.capEntries.push_back({cap, num});
-        if (!locality.rec.Pv.empty())
+        if (!locality.rec.Pv.empty() && !locality.alias)
             files.pvEntries.push_back({locality.rec.Pv, {num}});
     }
     std::sort(files.capEntries.begin(), files.capEntries.end(), [](const auto& a, const auto& b) {

@@ -43,7 +43,8 @@ std::vector<TChiaveRec> prefixIndex(const std::vector<std::string>& fields, std:
 
 // Sorts the localities byte-wise on Loc (equal names keep their source order)
 // and derives the two other orderings and the three indexes. Localities
-// without a province code are in no run of the province ordering.
+// without a province code, and aliases, are in no run of the province
+// ordering; aliases have no postal codes to be in the postal-code ordering.
 LocalityFiles layOutLocalities(const std::vector<Locality>& localities,
                                std::vector<TProvinciaRec> provinces);
 

@@ -24,6 +24,7 @@ struct Column {
     const char* name;
     int capacity; // in Windows-1252 bytes; 0 when the column is not stored as one field
     Rule rule;
+    bool optional = false; // a last column a file may leave out: its fields are then empty
 };
 
 constexpr Column LocalitaColumns[] = {
@@ -34,6 +35,7 @@ constexpr Column LocalitaColumns[] = {
     {"Bil", TLocalitaRec::BilField.capacity, Rule::Text},
     {"Note", TLocalitaRec::NoteField.capacity, Rule::Text},
     {"Caps", 0, Rule::PostalCodeList},
+    {"Alias", TLocalitaRec::LocField.capacity, Rule::Text, true},
 };
 
 constexpr Column ProvinceColumns[] = {
@@ -112,16 +114,24 @@ public:
         std::vector<std::string> header;
         for (const auto& column : columns)
             header.emplace_back(column.name);
-        if (csv.rows.empty() || csv.rows.front().fields != header) {
+        auto present = columns.size();
+        while (present > 0 && columns[present - 1].optional && !csv.rows.empty() &&
+               csv.rows.front().fields.size() < present)
+            --present;
+        if (csv.rows.empty() ||
+            csv.rows.front().fields != std::vector(header.begin(), header.begin() + present)) {
             std::string expected;
-            for (const auto& name : header)
-                expected += (expected.empty() ? "" : ",") + name;
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                expected += std::string(columns[i].optional ? "[" : "") + (i > 0 ? "," : "") +
+                            header[i] + (columns[i].optional ? "]" : "");
             error(1, "header", "expected " + inQuotes(expected));
             return std::nullopt;
         }
         SourceTable table{{}, csv.endLine};
-        for (auto row = std::next(csv.rows.begin()); row != csv.rows.end(); ++row)
-            table.rows.push_back(convertRow(*row, columns));
+        for (auto row = std::next(csv.rows.begin()); row != csv.rows.end(); ++row) {
+            table.rows.push_back(convertRow(*row, columns.first(present)));
+            table.rows.back().fields.resize(columns.size());
+        }
         return table;
     }
 
@@ -251,18 +261,31 @@ void readLocalities(const std::filesystem::path& source, Sources& sources,
         return;
     std::size_t capEntries = 0;
     std::size_t pvEntries = 0;
+    std::set<std::pair<std::string, std::string>> named; // Loc and Pv of the localities
     for (auto& row : table->rows) {
         auto& f = row.fields;
         if (!provinces.empty() && !f[1].empty() && !provinces.contains(f[1]))
             file.error(row.line, "Pv", inQuotes(f[1]) + " is not in province.csv");
-        Locality locality{{f[0], f[1], f[2], f[3], f[4], f[5]}, {}};
-        if (!f[6].empty())
-            locality.caps = splitCodes(f[6]);
-        else if (!f[3].empty())
-            locality.caps = {f[3]};
+        Locality locality{{f[0], f[1], f[2], f[3], f[4], f[5]}, {}, !f[7].empty()};
+        if (locality.alias) {
+            if (!f[6].empty())
+                file.error(row.line, "Caps", "must be empty: an alias is found by its name only");
+        } else {
+            if (!f[6].empty())
+                locality.caps = splitCodes(f[6]);
+            else if (!f[3].empty())
+                locality.caps = {f[3]};
+            pvEntries += locality.rec.Pv.empty() ? 0 : 1;
+            named.emplace(f[0], f[1]);
+        }
         capEntries += locality.caps.size();
-        pvEntries += locality.rec.Pv.empty() ? 0 : 1;
         sources.localities.push_back(std::move(locality));
+    }
+    for (const auto& row : table->rows) {
+        const auto& f = row.fields;
+        if (!f[7].empty() && !named.contains({f[7], f[1]}))
+            file.error(row.line, "Alias",
+                       inQuotes(f[7]) + " is not the name of a locality of the same province");
     }
     file.checkCount(table->rows.size(), LocalityVisibleRows, table->lineOf(MaxRecords), "rows",
                     "localities");

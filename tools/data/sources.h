@@ -12,6 +12,9 @@ namespace lumetra::data {
 struct Locality {
     TLocalitaRec rec;
     std::vector<std::string> caps; // every postal code postal-code mode finds it under
+    // Another name of a locality listed under its own name (its Alias column):
+    // found by name only, in no postal-code or province run.
+    bool alias = false;
 };
 
 // A street of a city's source; Civ is assigned when the civic texts are laid out.
