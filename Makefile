@@ -13,9 +13,10 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_ARGS ?=
 # Built for /usr, where the Debian package installs it.
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=/usr
-# Building and running the program; the fonts of the printed sheets.
+# Building and running the program; the fonts of the printed sheets; Qt's own
+# texts in Italian.
 RUN_PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev \
-               fonts-dejavu-core fonts-liberation
+               fonts-dejavu-core fonts-liberation qt6-translations-l10n
 # Making the Debian package: dpkg-shlibdeps, and file to find the executables.
 PACKAGE_PACKAGES = dpkg-dev file
 # The tests: GoogleTest; pdftotext to read a printed sheet back; the validators

@@ -17,6 +17,7 @@ class QMenu;
 namespace lumetra {
 
 class ResultGrid;
+class SearchBox;
 class StringGrid;
 struct CapcState;
 struct InfoState;
@@ -39,7 +40,7 @@ public:
     QLabel* Image3;
     QLabel* Image4;
     QLabel* Label2;
-    QLineEdit* Cerca;
+    SearchBox* Cerca;
     QLabel* Label1;
     QLineEdit* Edit1;
     QLabel* Panel3;
@@ -106,6 +107,8 @@ private:
     void requestTerminate();
     void clearLists();
     void switchMode(ModeId mode);
+    // Checks the "&Ricerca" item of the mode in use.
+    void markMode();
     void resetRowNotes();
     void fillWithThumb(int s);
 

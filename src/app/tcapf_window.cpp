@@ -17,6 +17,7 @@
 #include "toolkit/string_grid.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ void TCapF::buildLayout() {
     Panel1 = form.sunkenPanel(client, "Panel1", 0, 145, 364, 193);
     setColours(Panel1, colours::Silver);
     Label1 = form.notesLabel(Panel1, "Label1", "Note:", 10, 9, 30, 13);
-    Edit1 = form.notesText(Panel1, "Edit1", 40, 9, 312, 11);
+    Edit1 = form.notesText(Panel1, "Edit1", Label1, 40, 9, 312, 11);
     Panel3 = form.heading(Panel1, "Panel3", "LOCALITA'", 7, 24, 265);
     Panel4 = form.heading(Panel1, "Panel4", "PV", 272, 24, 24);
     Panel5 = form.heading(Panel1, "Panel5", "C.A.P.", 296, 24, 44);
@@ -116,6 +117,12 @@ void TCapF::buildMenus() {
     perLocalit1 = item(Ricerca1, "perLocalit1", "per &Località");
     perCAP1 = item(Ricerca1, "perCAP1", "per &C.A.P.");
     perProvincia1 = item(Ricerca1, "perProvincia1", "per &Provincia");
+    // The mode in use has a radio check (switchMode sets it).
+    auto* modes = new QActionGroup(Ricerca1);
+    for (QAction* mode : {perLocalit1, perCAP1, perProvincia1}) {
+        mode->setCheckable(true);
+        modes->addAction(mode);
+    }
     Guida1 = menu("Guida1", "&Guida");
     InformazionesuLumetra1 = item(Guida1, "InformazionesuLumetra1", "&Info");
     Guida1->addSeparator()->setObjectName("N2");

@@ -7,8 +7,13 @@ namespace lumetra {
 
 TLocalitaRec LocalityFiles::readNext() {
     switch (active) {
-    case CapMode:
-        return readLocality(TCapIndiceRec::decode(orderings[CapMode].read()).Num);
+    case CapMode: {
+        const auto entry = TCapIndiceRec::decode(orderings[CapMode].read());
+        TLocalitaRec rec = readLocality(entry.Num);
+        if (rec.Cap.empty())
+            rec.Cap = entry.Cap;
+        return rec;
+    }
     case ProvinceMode:
         return readLocality(TPvIndiceRec::decode(orderings[ProvinceMode].read()).Num);
     case LocalityMode:

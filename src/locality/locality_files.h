@@ -27,7 +27,9 @@ public:
     void seek(int s) { ordering(active).seek(s); }
 
     // The entry at the active ordering's read position, as its locality
-    // record; the position advances by one.
+    // record; the position advances by one. In postal-code mode a locality
+    // with no single code of its own (an empty Cap) shows the code of the
+    // entry it was found under.
     TLocalitaRec readNext();
 
     // The search field (Loc, or Cap in postal-code mode) of the entry at the

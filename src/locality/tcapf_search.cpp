@@ -7,14 +7,18 @@
 #include "common/io_error.h"
 #include "common/prefix_index.h"
 #include "search_ui/disk_text.h"
+#include "search_ui/search_box.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 namespace lumetra {
@@ -35,7 +39,18 @@ void TCapF::resetRowNotes() {
         s_.RowNote << QString();
 }
 
+void TCapF::markMode() {
+    const std::array<QAction*, 3> items{perLocalit1, perCAP1, perProvincia1};
+    items[s_.files.active]->setChecked(true);
+}
+
 void TCapF::switchMode(ModeId mode) {
+    // However the switch ends, the menu marks the mode then in use: choosing
+    // an item checks it, and a failed switch puts the check back.
+    struct MarkMode {
+        TCapF& window;
+        ~MarkMode() { window.markMode(); }
+    } mark{*this};
     const SearchModeDef& def = SearchModes[mode];
     // The mode's files are opened afresh beside the ones in use, which a
     // failed switch leaves as they were: choosing the active mode again after
@@ -125,32 +140,39 @@ void TCapF::CercaChange() {
     s_.SavedRow = 0;
     s_.LastSearchText = t;
     s_.SearchKey = t.left(s_.KeyLen);
-    // With no mode loaded there is nothing to search.
-    if (s_.RecordCount == 0)
+    // With no mode loaded there is nothing to search, and nothing is found.
+    if (s_.RecordCount == 0) {
+        Cerca->setNoMatch(!t.isEmpty());
         return;
+    }
 
     auto run = findRun(s_.IndexKeys, s_.IndexStarts, toDisk(s_.SearchKey), s_.RecordCount);
     int start = run ? run->first : 1;
     int end = run ? run->last : 1;
+    // The key alone decides: every entry of its run begins with it.
+    const bool keyOnly = t.size() <= s_.KeyLen || s_.files.active == ProvinceMode;
+    if (keyOnly)
+        Cerca->setNoMatch(!t.isEmpty() && !run);
     fillWithThumb(start - 1);
-    if (t.size() <= s_.KeyLen || s_.files.active == ProvinceMode)
+    if (keyOnly)
         return;
 
     std::string text = toDisk(t);
-    int n = 1;
+    int n = 0;
     for (int candidate = start; candidate <= end; ++candidate) {
         if (beginsWith(s_.files.searchFieldAt(candidate), text)) {
             n = candidate;
             break;
         }
     }
-    fillWithThumb(n - 1);
+    Cerca->setNoMatch(n == 0);
+    fillWithThumb(std::max(n, 1) - 1);
 }
 
 void TCapF::CercaKeyDown(int key) {
     if (key == Qt::Key_Escape)
         Cerca->clear();
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
         StringGrid1->setFocus();
 }
 

@@ -118,6 +118,7 @@ QLabel* FormBuilder::heading(QWidget* parent, const char* name, const QString& c
     heading->setFrameStyle(QFrame::Panel | QFrame::Raised);
     heading->setFont(font(12, true));
     heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    heading->setIndent(scaled(2));
     return heading;
 }
 
@@ -125,15 +126,19 @@ QLabel* FormBuilder::notesLabel(QWidget* parent, const char* name, const QString
                                 int y, int w, int h) const {
     QLabel* notes = label(parent, name, caption, x, y, w, h);
     notes->setFont(font(12));
+    notes->resize(std::max(notes->width(), notes->sizeHint().width()), notes->height());
     setColours(notes, colours::Silver, colours::Blue);
     notes->hide();
     return notes;
 }
 
-QLineEdit* FormBuilder::notesText(QWidget* parent, const char* name, int x, int y, int w,
-                                  int h) const {
+QLineEdit* FormBuilder::notesText(QWidget* parent, const char* name, const QLabel* caption, int x,
+                                  int y, int w, int h) const {
     auto* text = new QLineEdit(parent);
     place(text, name, x, y, w, h);
+    const int clear = caption->geometry().right() + 1 + scaled(2);
+    if (text->x() < clear)
+        text->setGeometry(clear, text->y(), text->width() - (clear - text->x()), text->height());
     text->setReadOnly(true);
     text->setFrame(false);
     text->setFocusPolicy(Qt::ClickFocus);

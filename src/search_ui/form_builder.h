@@ -61,14 +61,18 @@ public:
                         int w, int h, bool wordWrap = false) const;
     // A search box: aqua, bold text 12 pixels high.
     SearchBox* searchBox(QWidget* parent, const char* name, int x, int y, int w, int h) const;
-    // A column heading over a result grid: a raised panel, bold, 12 pixels high.
+    // A column heading over a result grid: a raised panel, bold, 12 pixels
+    // high, its caption 2 pixels inside the bevel so that it fits the panel.
     QLabel* heading(QWidget* parent, const char* name, const QString& caption, int x, int y,
                     int w) const;
     // The notes line above a result grid: a blue caption and a red read-only
-    // text on the panel's silver, both hidden at first.
+    // text on the panel's silver, both hidden at first. The caption is as wide
+    // as its text at least; the text starts clear of it, keeping its right
+    // edge, where the design font would have left no room.
     QLabel* notesLabel(QWidget* parent, const char* name, const QString& caption, int x, int y,
                        int w, int h) const;
-    QLineEdit* notesText(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    QLineEdit* notesText(QWidget* parent, const char* name, const QLabel* caption, int x, int y,
+                         int w, int h) const;
     StringGrid* grid(QWidget* parent, const char* name, int columns, int fontPixels, int x, int y,
                      int w, int h) const;
     ScrollBar* scrollBar(QWidget* parent, const char* name, int x, int y, int w, int h) const;

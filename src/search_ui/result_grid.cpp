@@ -10,7 +10,9 @@ namespace lumetra {
 ResultGrid::ResultGrid(StringGrid* grid, ScrollBar* bar, QWidget* noteLabel, QLineEdit* noteEdit,
                        int& savedRow, const QStringList& notes)
     : grid_(grid), bar_(bar), noteLabel_(noteLabel), noteEdit_(noteEdit), savedRow_(savedRow),
-      notes_(notes) {}
+      notes_(notes) {
+    grid_->setWheelBar(bar_);
+}
 
 void ResultGrid::empty() {
     grid_->setRowCount(0);

@@ -14,7 +14,8 @@ class StringGrid;
 // How a result grid, its scroll bar and its notes line behave together: the
 // highlighted row only while the grid has the focus, the remembered row while
 // it has not, the thumb following the current row, and the notes of the
-// current row. Both search windows use it for their grid.
+// current row; the mouse wheel over the grid scrolls it as over the bar.
+// Both search windows use it for their grid.
 class ResultGrid {
 public:
     ResultGrid(StringGrid* grid, ScrollBar* bar, QWidget* noteLabel, QLineEdit* noteEdit,

@@ -1,6 +1,7 @@
 #include "search_ui/search_box.h"
 
-#include "search_ui/disk_text.h"
+#include "search_ui/form_builder.h"
+#include "search_ui/postal_form.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,28 +10,41 @@
 namespace lumetra {
 namespace {
 
-// Letters become capitals one by one, as the data files hold them; a letter
-// whose capital the files cannot hold (or that has no single capital) stays
-// as typed. Text with a character the files cannot hold is refused: it could
-// never match.
-class UpperCaseValidator : public QValidator {
+// Brings every change of the box's text, typed, pasted or set, into the
+// postal form within the box's maximum length; refuses a change that cannot
+// be.
+class PostalFormValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit PostalFormValidator(QLineEdit* box) : QValidator(box), box_(box) {}
 
-    State validate(QString& input, int&) const override {
-        for (QChar& c : input) {
-            QChar upper = c.toUpper();
-            if (upper != c && toDisk(QString(upper)) != std::string(1, '\0'))
-                c = upper;
-        }
-        return toDisk(input).find('\0') == std::string::npos ? Acceptable : Invalid;
+    State validate(QString& input, int& pos) const override {
+        auto edited = postalForm(input, pos, box_->maxLength());
+        if (!edited)
+            return Invalid;
+        input = edited->text;
+        pos = edited->cursor;
+        return Acceptable;
     }
+
+private:
+    QLineEdit* box_;
 };
 
 } // namespace
 
 SearchBox::SearchBox(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new UpperCaseValidator(this));
+    setValidator(new PostalFormValidator(this));
+}
+
+void SearchBox::setNoMatch(bool noMatch) {
+    if (noMatch == noMatch_)
+        return;
+    noMatch_ = noMatch;
+    QPalette p = palette();
+    if (noMatch)
+        matchText_ = p.color(QPalette::Text);
+    p.setColor(QPalette::Text, noMatch ? colours::Red : matchText_);
+    setPalette(p);
 }
 
 void SearchBox::keyPressEvent(QKeyEvent* event) {

@@ -7,9 +7,8 @@
 #include "search_ui/grid_keys.h"
 #include "sheets/tdettagli.h"
 #include "toolkit/messages.h"
+#include "search_ui/search_box.h"
 #include "toolkit/string_grid.h"
-
-#include <QLineEdit>
 
 namespace lumetra {
 

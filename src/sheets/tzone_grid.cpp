@@ -5,6 +5,7 @@
 
 #include "search_ui/grid_keys.h"
 #include "sheets/tdettaglizone.h"
+#include "search_ui/search_box.h"
 #include "streets/zonec_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/string_grid.h"

@@ -15,6 +15,7 @@ class QPushButton;
 namespace lumetra {
 
 class ResultGrid;
+class SearchBox;
 class StringGrid;
 struct StreetPaths;
 struct ZonecState;
@@ -35,7 +36,7 @@ public:
     QLabel* LCapGen;
     QLineEdit* ECapGen;
     QLabel* Label1;
-    QLineEdit* CercaZona;
+    SearchBox* CercaZona;
     QPushButton* BitBtn1;
     QFrame* Panel2;
     QLabel* Panel4;

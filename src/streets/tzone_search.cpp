@@ -9,6 +9,7 @@
 #include "common/street_row.h"
 #include "common/zone_cities.h"
 #include "search_ui/disk_text.h"
+#include "search_ui/search_box.h"
 #include "streets/zonec_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/scroll_bar.h"
@@ -161,47 +162,58 @@ void TZone::CercaZonaChange() {
     s_.StreetSavedRow = 0;
     s_.LastStreetText = text;
     s_.StreetSearchKey = text.left(3);
-    // Before any city has been opened there is nothing to search.
-    if (!s_.streets.isOpen())
+    // Before any city has been opened there is nothing to search, and
+    // nothing is found.
+    if (!s_.streets.isOpen()) {
+        CercaZona->setNoMatch(!text.isEmpty());
         return;
+    }
 
     std::string key = toDisk(s_.StreetSearchKey);
     int first = 0;
     int last = 0;
+    bool keyFound = false;
     for (std::size_t j = 0; j < s_.StreetKeys.size(); ++j) {
         if (beginsWith(s_.StreetKeys[j], key)) {
             first = s_.StreetStarts[j];
             last = j + 1 < s_.StreetKeys.size() ? s_.StreetStarts[j + 1] - 1 : s_.StreetCount;
             s_.StreetTopRecord = s_.StreetStarts[j];
+            keyFound = true;
             break;
         }
         first = 1;
         last = 4;
         s_.StreetTopRecord = 1;
     }
+    // The key alone decides: every street of its run begins with it.
+    if (text.size() <= 3)
+        CercaZona->setNoMatch(!text.isEmpty() && !keyFound);
     fill();
     if (text.size() <= 3)
         return;
 
     // A city of fewer than four streets is scanned no further than its end.
     std::string whole = toDisk(text);
+    bool found = false;
     for (int rec = first; rec <= std::min(last, s_.StreetCount); ++rec) {
         s_.streets.seek(rec - 1);
         auto via = viewShortString(s_.streets.read(), TViaRec::ViaField.offset,
                                    TViaRec::ViaField.capacity);
-        if (beginsWith(via, whole)) {
+        found = beginsWith(via, whole);
+        if (found) {
             s_.StreetTopRecord = rec;
             break;
         }
         s_.StreetTopRecord = 1;
     }
+    CercaZona->setNoMatch(!found);
     fill();
 }
 
 void TZone::CercaZonaKeyDown(int key) {
     if (key == Qt::Key_Escape)
         CercaZona->clear();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
         StringGrid2->setFocus();
 }
 

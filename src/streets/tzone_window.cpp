@@ -91,7 +91,7 @@ void TZone::buildLayout() {
     Panel2 = form.sunkenPanel(this, "Panel2", 0, 113, 443, 175);
     Panel2->hide();
     Label3 = form.notesLabel(Panel2, "Label3", "Note :", 8, 3, 36, 14);
-    Edit1 = form.notesText(Panel2, "Edit1", 46, 3, 390, 14);
+    Edit1 = form.notesText(Panel2, "Edit1", Label3, 46, 3, 390, 14);
     Panel4 = form.heading(Panel2, "Panel4", "VIA / PIAZZA", 7, 20, 243);
     Panel5 = form.heading(Panel2, "Panel5", "DENOM. URBANISTICA", 250, 20, 174);
     StringGrid2 = form.grid(Panel2, "StringGrid2", 2, 12, 7, 38, 422, 127);
@@ -114,6 +114,11 @@ void TZone::connectHandlers() {
     StringGrid2->onExit = [this] { StringGrid2Exit(); };
     StringGrid2->onDrawCell = [this](int, int) { StringGrid2DrawCell(); };
     StringGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers) { StringGrid2KeyDown(key); };
+    // A street is copied with its postal code, which the grid does not show.
+    StringGrid2->onCopyRow = [this](int row) {
+        return QStringList{StringGrid2->cell(0, row), StringGrid2->cell(1, row),
+                           s_.StreetRowCap.value(row)};
+    };
     ScrollBar2->onScroll = [this](ScrollBar::ScrollCode code, int& pos) {
         ScrollBar2Scroll(code, pos);
     };

@@ -4,7 +4,10 @@
 #include "toolkit/program_style.h"
 
 #include <QEnterEvent>
+#include <QLibraryInfo>
 #include <QList>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 #include <exception>
@@ -33,6 +36,14 @@ QList<QWidget*> ancestry(QWidget* widget) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumetra"));
     setStyle(new ProgramStyle);
+    // The program speaks Italian whatever the user's locale, Qt's own texts
+    // too (context menus, the print dialog). Without Qt's Italian
+    // translations installed those stay in English.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
     connect(this, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
 }
 

@@ -14,7 +14,8 @@ namespace lumetra {
 //   ends that event and is shown in a stop box; what was done stays done;
 // - the activation event, with one handler at a time;
 // - the hint text (the hint of the control under the pointer) and the hint
-//   event, with one handler at a time.
+//   event, with one handler at a time;
+// - an Italian interface: Qt's own texts in Italian, whatever the locale.
 class Application : public QApplication {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace lumetra {
@@ -106,8 +107,20 @@ void ScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     perform(EndScroll);
 }
 
+void ScrollBar::turnWheel(int angleDelta) {
+    constexpr int notch = 120;
+    wheelRemainder_ += angleDelta;
+    const int notches = wheelRemainder_ / notch;
+    wheelRemainder_ -= notches * notch;
+    for (int i = 0; i < std::abs(notches); ++i)
+        perform(notches > 0 ? LineUp : LineDown);
+    if (notches != 0)
+        perform(EndScroll);
+}
+
 void ScrollBar::wheelEvent(QWheelEvent* event) {
-    event->ignore();
+    turnWheel(event->angleDelta().y());
+    event->accept();
 }
 
 } // namespace lumetra

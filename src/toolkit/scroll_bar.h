@@ -12,7 +12,9 @@ namespace lumetra {
 // an arrow gives LineUp or LineDown, the track PageUp or PageDown (repeated
 // while the button is held), then EndScroll on release; dragging the thumb
 // gives ThumbTrack for each move, then ThumbPosition and EndScroll on release.
-// It takes no focus, does not react to the wheel and has no context menu.
+// The mouse wheel, over the bar or over the grid it scrolls, acts as the
+// arrows: LineUp or LineDown for each notch, then EndScroll. It takes no focus
+// and has no context menu.
 class ScrollBar : public QScrollBar {
     Q_OBJECT
 
@@ -41,6 +43,11 @@ public:
     // thumb's position for ThumbPosition and ThumbTrack.
     void perform(ScrollCode code, int pos = 0);
 
+    // Turns the wheel by angleDelta eighths of a degree, 120 to a notch
+    // (positive: away from the user, upwards). Turns of less than a notch add
+    // up until they make one.
+    void turnWheel(int angleDelta);
+
     std::function<void(ScrollCode code, int& pos)> onScroll;
 
 protected:
@@ -55,6 +62,7 @@ private:
     enum class Press { None, Step, Thumb };
     Press press_ = Press::None;
     int dragPosition_ = 0;
+    int wheelRemainder_ = 0; // eighths of a degree not yet making a notch
 };
 
 } // namespace lumetra

@@ -1,9 +1,14 @@
 #include "toolkit/string_grid.h"
 
+#include "toolkit/scroll_bar.h"
+
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -199,10 +204,23 @@ int StringGrid::keyTarget(int key) const {
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown)
         onKeyDown(event->key(), event->modifiers());
+    if (event->matches(QKeySequence::Copy))
+        copyRow();
     const int target = std::clamp(keyTarget(event->key()), 0, rowCount_ - 1);
     if (target != row())
         moveCursor(target);
     event->accept();
+}
+
+void StringGrid::copyRow() const {
+    QStringList texts;
+    if (onCopyRow) {
+        texts = onCopyRow(row());
+    } else {
+        for (int col = 0; col < colCount_; ++col)
+            texts << cell(col, row());
+    }
+    QGuiApplication::clipboard()->setText(texts.join('\t'));
 }
 
 // The press gives the grid the focus (Qt does that for a control that takes
@@ -228,6 +246,15 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     clickPending_ = false;
     if (event->button() == Qt::LeftButton)
         run(onDblClick);
+}
+
+void StringGrid::wheelEvent(QWheelEvent* event) {
+    if (!wheelBar_) {
+        event->ignore();
+        return;
+    }
+    wheelBar_->turnWheel(event->angleDelta().y());
+    event->accept();
 }
 
 } // namespace lumetra

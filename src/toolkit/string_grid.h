@@ -10,6 +10,8 @@
 
 namespace lumetra {
 
+class ScrollBar;
+
 // A selection rectangle in cells; the current row is its bottom row.
 struct GridRect {
     int left, top, right, bottom;
@@ -27,6 +29,8 @@ struct GridRect {
 // - the selection may name a column the grid does not have, which hides it;
 // - onDrawCell runs after each painted cell and may change the selection:
 //   setting the selection it already has does not repaint.
+// Like the lists of today's desktops, the mouse wheel over it turns its scroll
+// bar's wheel, and Ctrl+C copies the current row.
 class StringGrid : public QWidget {
     Q_OBJECT
 
@@ -65,6 +69,9 @@ public:
     // Rows fully visible in the grid's height, at least 1: a page.
     int visibleRowCount() const;
 
+    // The scroll bar that the mouse wheel over the grid turns; none at first.
+    void setWheelBar(ScrollBar* bar) { wheelBar_ = bar; }
+
     std::function<void()> onClick;
     std::function<void()> onDblClick;
     std::function<void()> onEnter; // the focus came from another control of the window
@@ -73,6 +80,9 @@ public:
     // Runs for each key press before the grid's own movement; it cannot
     // consume the key. key is a Qt::Key value.
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> onKeyDown;
+    // The texts that Ctrl+C puts on the clipboard for a row, as one line with
+    // a tab between them; when unset, the row's cells.
+    std::function<QStringList(int row)> onCopyRow;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,6 +92,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     GridRect rowSelection(int row) const { return {0, row, colCount_ - 1, row}; }
@@ -90,6 +101,7 @@ private:
     bool isSelected(int col, int row) const;
     void drawCell(QPainter& painter, int col, int row) const;
     void drawFocusRect(QPainter& painter) const;
+    void copyRow() const;
 
     int colCount_;
     int rowCount_ = 1;
@@ -99,6 +111,7 @@ private:
     int rowHeight_ = 24;
     QColor background_{0, 255, 255};
     bool clickPending_ = false;
+    ScrollBar* wheelBar_ = nullptr;
 };
 
 } // namespace lumetra

@@ -153,9 +153,10 @@ TEST_F(MainWindow, EscapeEmptiesTheBoxAndShowsTheFirstPage) {
 }
 
 TEST_F(MainWindow, TheBoxTurnsLettersIntoCapitalsTheDataCanHold) {
-    // ß and µ have no capital in Windows-1252 and stay; ł cannot be stored at all.
+    // ì takes the postal form, ß is written SS as in the data; µ has no
+    // capital in Windows-1252 and stays; ł cannot be stored at all.
     auto s = drive(dir.path(), "type forlì ßµłz\nstate").state();
-    EXPECT_EQ(s["Cerca"].toObject()["text"].toString(), "FORLÌ ßµZ");
+    EXPECT_EQ(s["Cerca"].toObject()["text"].toString(), "FORLI' SSµZ");
 }
 
 TEST_F(MainWindow, EnterMovesToTheGridAndHighlightsItsRow) {
@@ -198,6 +199,24 @@ TEST_F(MainWindow, AnUnchangedTextChangesNothing) {
     EXPECT_EQ(states[1]["SavedRow"].toInt(), 1);
     EXPECT_EQ(states[1]["StringGrid1"], states[0]["StringGrid1"]);
     EXPECT_EQ(thumb(states[1]), thumb(states[0]));
+}
+
+// The "&Ricerca" menu marks the mode in use; a switch that fails for a missing
+// file leaves the mark on the mode that stays.
+TEST_F(MainWindow, TheSearchMenuChecksTheModeInUse) {
+    dir.remove("locacap.cox");
+    auto run = drive(dir.path(), "state\nmenu perProvincia1\nstate\nmenu perCAP1\nstate\n"
+                                 "menu perLocalit1\nstate");
+    auto states = run.states();
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(run.messages().size(), 1u);
+    const char* const checked[] = {"perLocalit1", "perProvincia1", "perProvincia1", "perLocalit1"};
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(states[i]["checkedMode"].toString(), checked[i]) << i;
+        EXPECT_EQ(states[i]["SearchMode"].toString(),
+                  QString(checked[i]) == "perLocalit1" ? "localita" : "pv")
+            << i;
+    }
 }
 
 struct MissingFileCase {

@@ -3,14 +3,18 @@
 #include "support/qt_print.h"
 #include "toolkit/application.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -196,6 +200,23 @@ TEST(ApplicationActivationTest, SwitchingAwayAndBackMovesTheFocusLikeARealSwitch
     const QString reason = QString::number(Qt::ActiveWindowFocusReason);
     EXPECT_EQ(log,
               (QStringList{"out reason " + reason, "in reason " + reason, "activate, focused 1"}));
+}
+
+} // namespace
+
+namespace {
+
+// Qt's own texts are Italian whatever the locale the program starts in: the
+// standard context menu of an edit box, as a right click shows it.
+TEST(ApplicationTest, QtsOwnTextsAreItalian) {
+    QLineEdit box;
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text().section('\t', 0, 0);
+    EXPECT_EQ(texts, (QStringList{"Ann&ulla", "&Rifai", "", "&Taglia", "&Copia", "&Incolla",
+                                  "Elimina", "", "Seleziona tutto"}));
+    EXPECT_EQ(QLocale().language(), QLocale::Italian);
 }
 
 } // namespace

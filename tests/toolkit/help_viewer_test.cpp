@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -53,6 +54,16 @@ TEST(HelpViewerTest, OpensTheHelpFileAtItsContents) {
     EXPECT_EQ(browser->source(), QUrl::fromLocalFile(installedHelp));
     EXPECT_EQ(browser->document()->firstBlock().text().trimmed(),
               QStringLiteral("Guida di Lumetra"));
+}
+
+TEST(HelpViewerTest, EscClosesIt) {
+    lumetra::showHelpContents(installedHelp);
+    QWidget* viewer = helpWindow();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->focusWidget() ? viewer->focusWidget() : viewer, Qt::Key_Escape);
+    EXPECT_EQ(helpWindow(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(HelpViewerTest, AMissingHelpFileIsReported) {

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <unistd.h>
 
@@ -270,6 +271,15 @@ void Driver::run(const QString& line) {
         if (!isCode || code < ScrollBar::LineUp || code > ScrollBar::EndScroll)
             return fail("no such scroll code");
         bar->perform(ScrollBar::ScrollCode(code), args.size() > 2 ? args[2].toInt() : 0);
+    } else if (verb == "wheel" && args.size() == 2) {
+        auto* control = find<QWidget>(args[0]);
+        if (!control)
+            return fail("no such control");
+        // Notches of 120 eighths of a degree; positive turns away from the user.
+        const QPoint at = control->rect().center();
+        QWheelEvent wheel(at, control->mapToGlobal(at), {}, {0, args[1].toInt() * 120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &wheel);
     } else if (verb == "click" && args.size() == 1) {
         auto* control = topWindow()->findChild<QWidget*>(args[0]);
         if (!control)

@@ -5,6 +5,7 @@
 #include "app/taboutbox.h"
 #include "app/tcapf.h"
 #include "sheets/detail_sheet.h"
+#include "search_ui/search_box.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
 #include "toolkit/application.h"
@@ -13,12 +14,15 @@
 #include "toolkit/timer.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace lumetra {
 namespace {
@@ -60,6 +64,20 @@ QJsonObject editJson(const QLineEdit* edit) {
             {"visible", edit->isVisible()}};
 }
 
+QJsonObject searchBoxJson(const SearchBox* box) {
+    QJsonObject o = editJson(box);
+    o["noMatch"] = box->noMatch();
+    return o;
+}
+
+// The object name of the checked item of a menu; empty when none is.
+QString checkedItem(const QMenu* menu) {
+    for (const QAction* item : menu->actions())
+        if (item->isChecked())
+            return item->objectName();
+    return {};
+}
+
 QJsonObject notesJson(const QLabel* label, const QLineEdit* edit) {
     return {{"visible", label->isVisible() && edit->isVisible()},
             {"labelVisible", label->isVisible()},
@@ -85,7 +103,7 @@ QJsonObject zoneJson(const TZone& w) {
             {"ECapGen", QJsonObject{{"visible", shown(w.ECapGen)}, {"text", w.ECapGen->text()}}},
             {"Label1", shown(w.Label1)},
             {"Panel2", shown(w.Panel2)},
-            {"CercaZona", editJson(w.CercaZona)},
+            {"CercaZona", searchBoxJson(w.CercaZona)},
             {"StringGrid2", gridJson(w.StringGrid2)},
             {"ScrollBar2", barJson(w.ScrollBar2)},
             {"notes", notesJson(w.Label3, w.Edit1)},
@@ -163,7 +181,9 @@ QJsonObject sheetJson(const DetailSheet& sheet) {
 QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info) {
     QJsonObject o{{"active", activeName()},
                   {"caption", main.windowTitle()},
-                  {"Cerca", editJson(main.Cerca)},
+                  {"Cerca", searchBoxJson(main.Cerca)},
+                  {"checkedMode", checkedItem(main.Ricerca1)},
+                  {"clipboard", QGuiApplication::clipboard()->text()},
                   {"Label2", main.Label2->text()},
                   {"CapHint", main.CapHint->text()},
                   {"StringGrid1", gridJson(main.StringGrid1)},

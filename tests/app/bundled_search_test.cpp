@@ -1,0 +1,66 @@
+// Searching the bundled data as an Italian user types: accents, typographic
+// apostrophes, second-language names, postal codes, and searches that find
+// nothing.
+#include "support/case_name.h"
+#include "support/drive.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace lumetra::test {
+namespace {
+
+struct TypedCase {
+    const char* name;
+    const char* menu; // the mode's menu item, or nullptr for locality mode
+    const char* typed;
+    const char* expectedText; // what the box shows
+    const char* firstRow;     // "LOC|PV|CAP"
+    const char* secondName;   // the first row's second name line
+    bool noMatch;
+};
+
+std::ostream& operator<<(std::ostream& out, const TypedCase& c) {
+    return out << c.name;
+}
+
+class BundledSearch : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(BundledSearch, FindsThePlaceOrShowsThatNothingMatches) {
+    const TypedCase& c = GetParam();
+    QString script = c.menu ? QString("menu %1\n").arg(c.menu) : QString();
+    script += QString::fromUtf8("type %1\nstate").arg(QString::fromUtf8(c.typed));
+    auto s = drive(LUMETRA_PROGRAM_DIR, script).state();
+    const QJsonObject box = s["Cerca"].toObject();
+    EXPECT_EQ(box["text"].toString(), QString::fromUtf8(c.expectedText));
+    EXPECT_EQ(rows(s["StringGrid1"].toObject()).front(), c.firstRow);
+    EXPECT_EQ(s["RowBil"].toArray()[0].toString(), c.secondName);
+    EXPECT_EQ(box["noMatch"].toBool(), c.noMatch);
+}
+
+// A text that begins no entry shows the first page of the ordering, as any
+// search does, and the box says so.
+const TypedCase kTyped[] = {
+    {"GraveAccent", nullptr, "Forlì", "FORLI'", "FORLI'|FC|", "", false},
+    {"AccentWithinTheText", nullptr, "città di castello", "CITTA' DI CASTELLO",
+     "CITTA' DI CASTELLO|PG|06012", "", false},
+    {"TypographicApostrophe", nullptr, "L’Aquila", "L'AQUILA", "L'AQUILA|AQ|67100", "", false},
+    {"GermanName", nullptr, "Bozen", "BOZEN", "BOZEN|BZ|39100", "BOLZANO", false},
+    {"AnotherGermanName", nullptr, "Brixen", "BRIXEN", "BRIXEN|BZ|39042", "BRESSANONE", false},
+    {"ItalianNameKeepsItsSecondName", nullptr, "bolzano", "BOLZANO", "BOLZANO|BZ|39100", "BOZEN",
+     false},
+    {"CityWithSeveralCodesShowsNoneByName", nullptr, "roma", "ROMA", "ROMA|RM|", "", false},
+    {"CodeOfTheEntryFoundUnder", "perCAP1", "00118", "00118", "ROMA|RM|00118", "", false},
+    {"WithoutAccentOrApostrophe", nullptr, "citta di castello", "CITTA DI CASTELLO",
+     "ABANO TERME|PD|35031", "", true},
+    {"LetterBeyondAName", nullptr, "ROMAX", "ROMAX", "ABANO TERME|PD|35031", "", true},
+    {"NoSuchKey", nullptr, "XQ", "XQ", "ABANO TERME|PD|35031", "", true},
+    {"NoSuchCode", "perCAP1", "00100", "00100", "CASAPE|RM|00010", "", true},
+    {"NoSuchProvince", "perProvincia1", "RX", "RX", "AGRIGENTO|AG|92100", "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Typed, BundledSearch, ::testing::ValuesIn(kTyped), CaseName());
+
+} // namespace
+} // namespace lumetra::test
