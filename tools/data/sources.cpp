@@ -111,19 +111,19 @@ public:
             error(csv.error->line, "CSV", csv.error->message);
             return std::nullopt;
         }
-        std::vector<std::string> header;
-        for (const auto& column : columns)
-            header.emplace_back(column.name);
+        // A header without its optional last columns leaves them out of every row.
         auto present = columns.size();
         while (present > 0 && columns[present - 1].optional && !csv.rows.empty() &&
                csv.rows.front().fields.size() < present)
             --present;
-        if (csv.rows.empty() ||
-            csv.rows.front().fields != std::vector(header.begin(), header.begin() + present)) {
+        std::vector<std::string> header;
+        for (const auto& column : columns.first(present))
+            header.emplace_back(column.name);
+        if (csv.rows.empty() || csv.rows.front().fields != header) {
             std::string expected;
             for (std::size_t i = 0; i < columns.size(); ++i)
                 expected += std::string(columns[i].optional ? "[" : "") + (i > 0 ? "," : "") +
-                            header[i] + (columns[i].optional ? "]" : "");
+                            columns[i].name + (columns[i].optional ? "]" : "");
             error(1, "header", "expected " + inQuotes(expected));
             return std::nullopt;
         }
