@@ -62,5 +62,36 @@ const TypedCase kTyped[] = {
 
 INSTANTIATE_TEST_SUITE_P(Typed, BundledSearch, ::testing::ValuesIn(kTyped), CaseName());
 
+// The detail sheet of the first row shows the locality as it was found: the
+// German name with the Italian one under it, and in postal-code mode the
+// code a city with several codes was found under.
+TEST(BundledSheet, ShowsTheRowAsItWasFound) {
+    const struct {
+        const char* name;
+        const char* menu;
+        const char* typed;
+        const char* loc;
+        const char* bil;
+        const char* cap;
+        const char* note;
+    } cases[] = {
+        {"GermanName", nullptr, "bozen", "BOZEN", "BOLZANO", "39100", ""},
+        {"CodeFoundUnder", "perCAP1", "00118", "ROMA", "", "00118", "CAP DA 00118 A 00199"},
+        {"ByNameSeeTheNotes", nullptr, "roma", "ROMA", "", "VEDI NOTE", "CAP DA 00118 A 00199"},
+        {"FewCodesListed", nullptr, "forlì", "FORLI'", "", "VEDI NOTE", "CAP 47121 47122"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString script = c.menu ? QString("menu %1\n").arg(c.menu) : QString();
+        script += QString::fromUtf8("type %1\nkey Return\nkey Return\nstate")
+                      .arg(QString::fromUtf8(c.typed));
+        const QJsonObject sheet = drive(LUMETRA_PROGRAM_DIR, script).state()["sheet"].toObject();
+        EXPECT_EQ(sheet["ELoc"].toObject()["text"].toString(), c.loc);
+        EXPECT_EQ(sheet["EBil"].toObject()["text"].toString(), c.bil);
+        EXPECT_EQ(sheet["ECap"].toObject()["text"].toString(), c.cap);
+        EXPECT_EQ(sheet["ENot"].toObject()["text"].toString(), c.note);
+    }
+}
+
 } // namespace
 } // namespace lumetra::test
