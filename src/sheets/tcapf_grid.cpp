@@ -5,9 +5,9 @@
 #include "search_ui/result_grid.h"
 
 #include "search_ui/grid_keys.h"
+#include "search_ui/search_box.h"
 #include "sheets/tdettagli.h"
 #include "toolkit/messages.h"
-#include "search_ui/search_box.h"
 #include "toolkit/string_grid.h"
 
 namespace lumetra {

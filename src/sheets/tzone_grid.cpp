@@ -4,8 +4,8 @@
 #include "streets/tzone.h"
 
 #include "search_ui/grid_keys.h"
-#include "sheets/tdettaglizone.h"
 #include "search_ui/search_box.h"
+#include "sheets/tdettaglizone.h"
 #include "streets/zonec_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
