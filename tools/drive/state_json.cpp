@@ -4,8 +4,8 @@
 
 #include "app/taboutbox.h"
 #include "app/tcapf.h"
-#include "sheets/detail_sheet.h"
 #include "search_ui/search_box.h"
+#include "sheets/detail_sheet.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
 #include "toolkit/application.h"
