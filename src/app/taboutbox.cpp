@@ -9,6 +9,7 @@
 #include "toolkit/click.h"
 #include "toolkit/paint_box.h"
 #include "toolkit/timer.h"
+#include "toolkit/user_action.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -137,18 +138,18 @@ void TAboutBox::buildLayout() {
 }
 
 void TAboutBox::connectHandlers() {
-    setOnClick(Panel4, [this] { Panel4Click(); });
-    setOnClick(Image1, [this] { Panel4Click(); });
-    setOnClick(PaintBox1, [this] { PaintBox1Click(); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TAboutBox::BitBtn1Click);
-    Timer1->onTimer = [this] { Timer1Timer(); };
-    Timer2->onTimer = [this] { Timer2Timer(); };
+    setOnClick(Panel4, guarded([this] { Panel4Click(); }));
+    setOnClick(Image1, guarded([this] { Panel4Click(); }));
+    setOnClick(PaintBox1, guarded([this] { PaintBox1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    Timer1->onTimer = guarded([this] { Timer1Timer(); });
+    Timer2->onTimer = guarded([this] { Timer2Timer(); });
 }
 
 bool TAboutBox::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+        runHandler([this] { FormActivate(); });
     return handled;
 }
 
@@ -183,7 +184,7 @@ void TAboutBox::reject() {
 }
 
 void TAboutBox::FormActivate() {
-    Application::instance()->setOnHint([this] { DisplayHint(); });
+    Application::instance()->setOnHint(guarded([this] { DisplayHint(); }));
     animation_->activate();
 }
 

@@ -15,6 +15,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
+#include "toolkit/user_action.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,6 +26,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+
+#include <utility>
 
 // The pictures are compiled into the windows' static library.
 static void initArtResources() {
@@ -40,11 +43,8 @@ TCapF::TCapF(CapcState& state, ZonecState& zoneState, InfoState& infoState, QWid
     buildLayout();
     buildMenus();
     connectHandlers();
-    try {
-        FormCreate();
-    } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
-    }
+    // The start-up is no user action: its boxes are all shown.
+    reportErrors([this] { FormCreate(); });
 }
 
 TCapF::~TCapF() {
@@ -75,7 +75,7 @@ void TCapF::buildLayout() {
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SearchBox* cerca = form.searchBox(Panel2, "Cerca", 77, 98, 260, 21);
     cerca->autoSelect = false;
-    cerca->onKeyDown = [this](int key) { CercaKeyDown(key); };
+    cerca->onKeyDown = guarded([this](int key) { CercaKeyDown(key); });
     Cerca = cerca;
     Cerca->setMaxLength(30);
     setHint(Cerca, "Immetti la Località anche parziale da ricercare");
@@ -132,23 +132,27 @@ void TCapF::buildMenus() {
 }
 
 void TCapF::connectHandlers() {
-    connect(Stradari1, &QAction::triggered, this, &TCapF::Stradari1Click);
-    connect(Esci1, &QAction::triggered, this, &TCapF::Esci1Click);
-    connect(perLocalit1, &QAction::triggered, this, &TCapF::perLocalit1Click);
-    connect(perCAP1, &QAction::triggered, this, &TCapF::perCAP1Click);
-    connect(perProvincia1, &QAction::triggered, this, &TCapF::perProvincia1Click);
-    connect(InformazionesuLumetra1, &QAction::triggered, this, &TCapF::InformazionesuLumetra1Click);
-    connect(Aiuto2, &QAction::triggered, this, &TCapF::Aiuto2Click);
-    connect(Cerca, &QLineEdit::textChanged, this, &TCapF::CercaChange);
-    StringGrid1->onClick = [this] { StringGrid1Click(); };
-    StringGrid1->onDblClick = [this] { StringGrid1DblClick(); };
-    StringGrid1->onEnter = [this] { StringGrid1Enter(); };
-    StringGrid1->onExit = [this] { StringGrid1Exit(); };
-    StringGrid1->onDrawCell = [this](int, int) { StringGrid1DrawCell(); };
-    StringGrid1->onKeyDown = [this](int key, Qt::KeyboardModifiers) { StringGrid1KeyDown(key); };
-    ScrollBar1->onScroll = [this](ScrollBar::ScrollCode code, int& pos) {
-        ScrollBar1Scroll(code, pos);
+    const std::pair<QAction*, void (TCapF::*)()> menuItems[] = {
+        {Stradari1, &TCapF::Stradari1Click},
+        {Esci1, &TCapF::Esci1Click},
+        {perLocalit1, &TCapF::perLocalit1Click},
+        {perCAP1, &TCapF::perCAP1Click},
+        {perProvincia1, &TCapF::perProvincia1Click},
+        {InformazionesuLumetra1, &TCapF::InformazionesuLumetra1Click},
+        {Aiuto2, &TCapF::Aiuto2Click},
     };
+    for (const auto& [item, handler] : menuItems)
+        connect(item, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
+    connect(Cerca, &QLineEdit::textChanged, this, guarded([this] { CercaChange(); }));
+    StringGrid1->onClick = guarded([this] { StringGrid1Click(); });
+    StringGrid1->onDblClick = guarded([this] { StringGrid1DblClick(); });
+    StringGrid1->onEnter = guarded([this] { StringGrid1Enter(); });
+    StringGrid1->onExit = guarded([this] { StringGrid1Exit(); });
+    StringGrid1->onDrawCell = guarded([this](int, int) { StringGrid1DrawCell(); });
+    StringGrid1->onKeyDown =
+        guarded([this](int key, Qt::KeyboardModifiers) { StringGrid1KeyDown(key); });
+    ScrollBar1->onScroll =
+        guarded([this](ScrollBar::ScrollCode code, int& pos) { ScrollBar1Scroll(code, pos); });
 }
 
 void TCapF::FormCreate() {
@@ -208,8 +212,8 @@ void TCapF::clearLists() {
 
 void TCapF::FormShow() {
     auto* app = Application::instance();
-    app->setOnActivate([this] { AppOnActivate(); });
-    app->setOnHint([this] { DisplayHint(); });
+    app->setOnActivate(guarded([this] { AppOnActivate(); }));
+    app->setOnHint(guarded([this] { DisplayHint(); }));
     Cerca->setFocus();
 }
 
@@ -228,7 +232,7 @@ void TCapF::showEvent(QShowEvent* event) {
         centreOnScreen(this);
         centred_ = true;
     }
-    FormShow();
+    runHandler([this] { FormShow(); });
 }
 
 void TCapF::closeEvent(QCloseEvent* event) {
@@ -271,7 +275,7 @@ void TCapF::InformazionesuLumetra1Click() {
     if (gridHadFocus)
         s_.SavedRow = StringGrid1->row();
     auto afterwards = [&] {
-        Application::instance()->setOnHint([this] { DisplayHint(); });
+        Application::instance()->setOnHint(guarded([this] { DisplayHint(); }));
         if (gridHadFocus)
             StringGrid1Enter();
     };

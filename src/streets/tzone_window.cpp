@@ -7,6 +7,7 @@
 #include "toolkit/application.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
+#include "toolkit/user_action.h"
 
 #include "search_ui/form_builder.h"
 #include "search_ui/search_box.h"
@@ -75,7 +76,7 @@ void TZone::buildLayout() {
     Label1 = form.label(this, "Label1", "Cerca", 24, 77, 36, 16);
     Label1->hide();
     SearchBox* cerca = form.searchBox(this, "CercaZona", 64, 74, 265, 21);
-    cerca->onKeyDown = [this](int key) { CercaZonaKeyDown(key); };
+    cerca->onKeyDown = guarded([this](int key) { CercaZonaKeyDown(key); });
     CercaZona = cerca;
     CercaZona->setMaxLength(40);
     CercaZona->setText("CERCAZONA");
@@ -105,27 +106,27 @@ void TZone::buildLayout() {
 }
 
 void TZone::connectHandlers() {
-    connect(ComboBox1, &QComboBox::activated, this, &TZone::ComboBox1Change);
-    connect(CercaZona, &QLineEdit::textChanged, this, &TZone::CercaZonaChange);
+    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+    connect(CercaZona, &QLineEdit::textChanged, this, guarded([this] { CercaZonaChange(); }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    StringGrid2->onClick = [this] { StringGrid2Click(); };
-    StringGrid2->onDblClick = [this] { StringGrid2DblClick(); };
-    StringGrid2->onEnter = [this] { StringGrid2Enter(); };
-    StringGrid2->onExit = [this] { StringGrid2Exit(); };
-    StringGrid2->onDrawCell = [this](int, int) { StringGrid2DrawCell(); };
-    StringGrid2->onKeyDown = [this](int key, Qt::KeyboardModifiers) { StringGrid2KeyDown(key); };
+    StringGrid2->onClick = guarded([this] { StringGrid2Click(); });
+    StringGrid2->onDblClick = guarded([this] { StringGrid2DblClick(); });
+    StringGrid2->onEnter = guarded([this] { StringGrid2Enter(); });
+    StringGrid2->onExit = guarded([this] { StringGrid2Exit(); });
+    StringGrid2->onDrawCell = guarded([this](int, int) { StringGrid2DrawCell(); });
+    StringGrid2->onKeyDown =
+        guarded([this](int key, Qt::KeyboardModifiers) { StringGrid2KeyDown(key); });
     // A street is copied with its postal code, which the grid does not show.
     StringGrid2->onCopyRow = [this](int row) {
         return QStringList{StringGrid2->cell(0, row), StringGrid2->cell(1, row),
                            s_.StreetRowCap.value(row)};
     };
-    ScrollBar2->onScroll = [this](ScrollBar::ScrollCode code, int& pos) {
-        ScrollBar2Scroll(code, pos);
-    };
+    ScrollBar2->onScroll =
+        guarded([this](ScrollBar::ScrollCode code, int& pos) { ScrollBar2Scroll(code, pos); });
 }
 
 void TZone::FormCreate() {
-    Application::instance()->setOnActivate([this] { ApplicationActivate(); });
+    Application::instance()->setOnActivate(guarded([this] { ApplicationActivate(); }));
     StringGrid2->setColWidth(0, screenPPI_ * 242 / 96);
     StringGrid2->setColWidth(1, screenPPI_ * 178 / 96);
     StringGrid2->setDefaultRowHeight(17 * screenPPI_ / 96);
@@ -133,7 +134,7 @@ void TZone::FormCreate() {
 }
 
 void TZone::FormShow() {
-    Application::instance()->setOnHint([this] { DisplayHint(); });
+    Application::instance()->setOnHint(guarded([this] { DisplayHint(); }));
     for (const ZoneCity& city : ZoneCities)
         ComboBox1->addItem(QString::fromUtf8(city.name));
     ComboBox1->setCurrentIndex(-1);
@@ -148,7 +149,7 @@ void TZone::FormDestroy() {
 void TZone::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        runHandler([this] { FormShow(); });
 }
 
 void TZone::enterEvent(QEnterEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "toolkit/messages.h"
 #include "toolkit/program_style.h"
+#include "toolkit/user_action.h"
 
 #include <QEnterEvent>
 #include <QLibraryInfo>
@@ -10,7 +11,9 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace lumetra {
 
@@ -57,10 +60,19 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     if ((type == QEvent::Enter || type == QEvent::Leave) && receiver->isWidgetType())
         pointerTarget = static_cast<QWidget*>(receiver);
 
+    // A keystroke or a click is one user action, whichever handlers it sets
+    // off on its way.
+    std::optional<UserAction> action;
+    if (event->isInputEvent())
+        action.emplace();
     bool handled = true;
     try {
         handled = QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
+        // Every handler the program owns reports its own errors
+        // (toolkit/user_action.h): one that got this far has unwound through
+        // Qt's code, which is not made for it.
+        std::fprintf(stderr, "lumetra: an error escaped its handler: %s\n", error.what());
         reportError(QString::fromUtf8(error.what()));
     }
     // After the delivery, so that a window's own enter and leave handling has

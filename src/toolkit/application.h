@@ -10,8 +10,10 @@ namespace lumetra {
 
 // The program's application object. Besides Qt's event loop it gives the
 // windows what the original platform's application object gave them:
-// - the standard error report: an exception thrown while an event is handled
-//   ends that event and is shown in a stop box; what was done stays done;
+// - user actions: each keystroke and click is one (toolkit/user_action.h);
+// - the standard error report's last resort: the handlers report their own
+//   errors, and an error that escapes one anyway is shown in a stop box and
+//   written to the standard error stream;
 // - the activation event, with one handler at a time;
 // - the hint text (the hint of the control under the pointer) and the hint
 //   event, with one handler at a time;

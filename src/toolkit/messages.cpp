@@ -1,5 +1,7 @@
 #include "toolkit/messages.h"
 
+#include "toolkit/user_action.h"
+
 #include <QMessageBox>
 
 #include <exception>
@@ -28,6 +30,8 @@ std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QStr
 }
 
 void showMessage(const QString& caption, const QString& text, MessageIcon icon) {
+    if (!UserAction::claimBox())
+        return;
     if (const MessageHandler handler = installedHandler()) {
         handler(caption, text, icon);
         return;

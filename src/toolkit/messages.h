@@ -12,7 +12,8 @@ namespace lumetra {
 enum class MessageIcon { Stop, Information };
 
 // Shows an application-modal message box with an OK button. A carriage return
-// ("\r") in text is a line break.
+// ("\r") in text is a line break. Within one user action only the first box
+// is shown (toolkit/user_action.h).
 void showMessage(const QString& caption, const QString& text, MessageIcon icon);
 
 // Replaces the message box, for example by a recorder in tests and in the

@@ -147,11 +147,8 @@ void Driver::runNext() {
     QString line = actions_.front();
     actions_.pop_front();
     QTimer::singleShot(0, this, &Driver::runNext);
-    try {
-        run(line);
-    } catch (const std::exception& e) {
-        reportError(QString::fromUtf8(e.what()));
-    }
+    // The windows' handlers report their own errors, as they do for a user.
+    run(line);
 }
 
 // A button's access key shows the button pressed for a moment before it
