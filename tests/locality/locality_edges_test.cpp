@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <numeric>
 #include <vector>
 
@@ -51,16 +50,6 @@ Entries everyFourth(int from, int count) {
     for (int i = 0; i < count; ++i)
         entries.push_back(from + 4 * i);
     return entries;
-}
-
-// Changes the bytes of one record of a built file in place.
-void patch(const fs::path& file, std::size_t size, std::size_t record, std::size_t offset,
-           std::initializer_list<int> bytes) {
-    std::string all = data::test::readBytes(file);
-    std::size_t at = record * size + offset;
-    for (int b : bytes)
-        all[at++] = static_cast<char>(b);
-    data::test::writeBytes(file, all);
 }
 
 struct EdgeCase {
@@ -104,7 +93,9 @@ const EdgeCase kCases[] = {
     // A length byte beyond its field: the name alone, not the zeros after it.
     {.name = "LengthByteBeyondItsField",
      .before =
-         [](const ProgramDir& d) { patch(d / "localita.loc", TLocalitaRec::Size, 5, 0, {200}); },
+         [](const ProgramDir& d) {
+             data::test::patchRecord(d / "localita.loc", TLocalitaRec::Size, 5, 0, {200});
+         },
      .script = "",
      .shown = range(0, 7)},
     // Up and PgUp on row 0 of a window cut short by the end of the ordering
@@ -159,8 +150,8 @@ const EdgeCase kCases[] = {
     {.name = "DamagedEntryOnTheFirstPage",
      .before =
          [](const ProgramDir& d) {
-             patch(d / "locacap.cod", TCapIndiceRec::Size, 3, TCapIndiceRec::NumOffset,
-                   {0xFF, 0x7F});
+             data::test::patchRecord(d / "locacap.cod", TCapIndiceRec::Size, 3,
+                                     TCapIndiceRec::NumOffset, {0xFF, 0x7F});
          },
      .script = "menu perCAP1\ntype 99",
      .shown = {0, 1},

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace lumetra::test {
@@ -48,7 +49,6 @@ namespace {
 void start(QProcess& process, const std::filesystem::path& dir, const QStringList& environment) {
     process.setProgram(LUMETRA_TOOLS_DIR "/lumetra-drive");
     process.setArguments({QString::fromStdString(dir.string())});
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     for (const QString& variable : environment)
@@ -72,7 +72,10 @@ DriveRun finish(QProcess& process, QByteArray output) {
         throw std::runtime_error("lumetra-drive did not finish");
     output += process.readAllStandardOutput();
     DriveRun run;
-    run.exitCode = process.exitCode();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.errorOutput = process.readAllStandardError();
+    std::fwrite(run.errorOutput.constData(), 1, static_cast<std::size_t>(run.errorOutput.size()),
+                stderr);
     for (const QByteArray& line : output.split('\n')) {
         if (line.trimmed().isEmpty())
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -12,7 +13,8 @@ namespace lumetra::test {
 // What one run of the scenario driver printed: its JSON lines in order.
 struct DriveRun {
     std::vector<QJsonObject> lines;
-    int exitCode = -1;
+    int exitCode = -1;      // -1 when it crashed
+    QByteArray errorOutput; // its standard error, also passed on to the test's
 
     // The lines that are message boxes, as "caption|icon|text".
     std::vector<QString> messages() const;

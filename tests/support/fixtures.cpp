@@ -85,6 +85,15 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void patchRecord(const fs::path& file, std::size_t size, std::size_t record, std::size_t offset,
+                 std::initializer_list<int> bytes) {
+    std::string all = readBytes(file);
+    std::size_t at = record * size + offset;
+    for (int b : bytes)
+        all.at(at++) = static_cast<char>(b);
+    writeBytes(file, all);
+}
+
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir))

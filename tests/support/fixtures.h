@@ -2,7 +2,9 @@
 
 #include "common/record_file.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,10 @@ SourceFixture smallSources();
 
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+// Overwrites bytes of one record (0-based) of a file of records of size
+// bytes, from offset on within the record.
+void patchRecord(const std::filesystem::path& file, std::size_t size, std::size_t record,
+                 std::size_t offset, std::initializer_list<int> bytes);
 
 // Every file under dir, by its path relative to dir, with its contents.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& dir);
