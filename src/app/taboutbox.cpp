@@ -180,7 +180,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TAboutBox::reject() {
-    BitBtn1Click();
+    runHandler([this] { BitBtn1Click(); });
 }
 
 void TAboutBox::FormActivate() {
