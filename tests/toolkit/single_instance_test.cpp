@@ -280,8 +280,9 @@ const Planted kPlanted[] = {
     {"FolderOfAnotherUserHoldingTheLock",
      [](const fs::path& own, const fs::path&, std::vector<int>& held) {
          fs::create_directory(own);
-         fs::permissions(own, fs::perms::all);
          holdLockIn(own, held);
+         fs::permissions(own, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
          ASSERT_EQ(::chown(own.c_str(), kOtherUser, kOtherUser), 0);
      },
      true},
