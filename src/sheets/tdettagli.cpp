@@ -2,6 +2,7 @@
 
 #include "app/capc_state.h"
 #include "toolkit/bevel_panel.h"
+#include "toolkit/user_action.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,13 +29,13 @@ TDettagli::TDettagli(const CapcState& state, QWidget* owner)
     ENot = form_.field(Panel1, "ENot", 64, 136, 305, 18);
     setRemovableRows(LRec, ERec, LNot, ENot, 24);
     setTabOrder(Stampa, OKButton);
-    connect(Stampa, &QPushButton::clicked, this, &TDettagli::StampaClick);
+    connect(Stampa, &QPushButton::clicked, this, guarded([this] { StampaClick(); }));
 }
 
 void TDettagli::showEvent(QShowEvent* event) {
     DetailSheet::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        runHandler([this] { FormShow(); });
 }
 
 void TDettagli::FormShow() {

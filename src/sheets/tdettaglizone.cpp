@@ -1,6 +1,7 @@
 #include "sheets/tdettaglizone.h"
 
 #include "toolkit/bevel_panel.h"
+#include "toolkit/user_action.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +16,10 @@ TDettagliZone::TDettagliZone(int screenPPI, QWidget* owner)
     setColours(this, colours::Silver);
     LCitZon = form_.fittedLabel(Panel1, "LCitZon", "Città", 16, 18, 21, 13);
     ECitZon = form_.field(Panel1, "ECitZon", 64, 15, 177, 20);
-    connect(ECitZon, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text != text.toUpper())
-            ECitZon->setText(text.toUpper());
-    });
+    connect(ECitZon, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
+                if (text != text.toUpper())
+                    ECitZon->setText(text.toUpper());
+            }));
     Label2 = form_.fittedLabel(Panel1, "Label2", "Località", 16, 49, 44, 15);
     EViaZon = form_.field(Panel1, "EViaZon", 64, 46, 177, 20);
     ELocZon = form_.field(Panel1, "ELocZon", 64, 70, 361, 20);
@@ -30,7 +31,7 @@ TDettagliZone::TDettagliZone(int screenPPI, QWidget* owner)
     ECivZon = form_.field(Panel1, "ECivZon", 64, 163, 361, 20);
     setRemovableRows(LUffCon, EUffCon, LCivZon, ECivZon, 31);
     setTabOrder(OKButton, Stampa);
-    connect(Stampa, &QPushButton::clicked, this, &TDettagliZone::StampaClick);
+    connect(Stampa, &QPushButton::clicked, this, guarded([this] { StampaClick(); }));
 }
 
 void TDettagliZone::StampaClick() {

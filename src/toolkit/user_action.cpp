@@ -2,10 +2,9 @@
 
 #include "toolkit/messages.h"
 
-#include <QString>
 #include <QThread>
 
-#include <exception>
+#include <utility>
 #include <vector>
 
 namespace lumetra {
@@ -53,14 +52,6 @@ UserAction::~UserAction() {
 bool UserAction::claimBox() {
     Action* action = current();
     return !action || !std::exchange(action->boxShown, true);
-}
-
-void reportErrors(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
-    }
 }
 
 void runHandler(const std::function<void()>& handler) {

@@ -25,14 +25,11 @@ public:
     static bool claimBox();
 };
 
-// Runs work and reports an error it raises in the standard error report,
-// without letting it go further.
-void reportErrors(const std::function<void()>& work);
-
 // Runs a handler the program owns as (part of) a user action, at its
-// boundary: an error it raises ends this handler only and is reported here,
-// so that it never unwinds through the code that called the handler (Qt's
-// signal and event code, or a control of ours).
+// boundary (reportErrors of toolkit/messages.h): an error it raises ends this
+// handler only and is reported here, so that it never unwinds through the
+// code that called the handler (Qt's signal and event code, or a control of
+// ours).
 void runHandler(const std::function<void()>& handler);
 
 // handler made into one that runs by runHandler, for a Qt connection or a
