@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     lumetra::Application app(argc, argv);
     // The desktop entry's name: the desktop matches the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(LUMETRA_APP_ID));
-    // One copy of the program at a time: a second one ends at once, silently.
+    // One copy of the program at a time for each user: a second one ends at
+    // once, silently.
     lumetra::SingleInstanceLock instance(
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (!instance.admitted())
