@@ -5,13 +5,16 @@
 . "$(dirname "$0")/lib.sh" "$1"
 
 mkdir -p "$scratch/tmp"
-QT_QPA_PLATFORM=offscreen TMPDIR="$scratch/tmp" "$PROGRAM_DIR/lumetra" >"$scratch/holder.log" 2>&1 &
+# Without a runtime folder, the user's lock is in the user's own folder there.
+lock=$scratch/tmp/lumetra-$(id -u)/lumetra.instance.lock
+env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen TMPDIR="$scratch/tmp" "$PROGRAM_DIR/lumetra" \
+    >"$scratch/holder.log" 2>&1 &
 started+=($!)
 for ((i = 0; i < 300; i++)); do
-    [[ -e $scratch/tmp/lumetra.instance.lock ]] && break
+    [[ -e $lock ]] && break
     sleep 0.1
 done
-[[ -e $scratch/tmp/lumetra.instance.lock ]] || {
+[[ -e $lock ]] || {
     fail "the running copy took no lock: $(cat "$scratch/holder.log")"
     finish
 }
