@@ -14,7 +14,7 @@ namespace {
 // modal window's loop runs inside the handler of an action.
 struct Action {
     int loopLevel;
-    int handlers; // UserAction objects that joined it and are still alive
+    int handlers; // UserAction objects that began or joined it and are still alive
     bool boxShown;
 };
 
