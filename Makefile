@@ -25,6 +25,7 @@ PACKAGE_PACKAGES = dpkg-dev file
 TEST_PACKAGES = libgtest-dev libgmock-dev poppler-utils desktop-file-utils appstream man-db xvfb \
                 x11-utils $(PACKAGE_PACKAGES)
 CHECK_PACKAGES = clang-format clang-tidy
+BENCH_PACKAGES = libsqlite3-dev
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = cmake ninja-build clang libclang-rt-14-dev
@@ -84,8 +85,11 @@ package: configure package-deps
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	cp $(BUILD)/package/*.deb .
 
+# SQLite, which the keystroke benchmark compares the program with, is found
+# once it is installed: the configuration runs again.
 bench: configure
-	$(call install,xvfb)
+	$(call install,xvfb $(BENCH_PACKAGES))
+	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) --target program lumetra-bench lumetra-startup-bare lumetra-startup-window
 	$(BUILD)/bench/lumetra-bench
 	bench/startup/startup.sh $(BUILD)/bench

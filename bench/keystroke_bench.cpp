@@ -1,14 +1,23 @@
-// Times what one keystroke costs in the search windows: a search (both
-// stages and both fills) in each mode of the main window and in the street
-// window, and a refill at the edge of the result window (line down and page
-// down on the last row), over the bundled data and over data sets at the
-// record files' limit of 32,767 records with runs as long as the limit allows.
-// Prints the median and the worst case of each.
+// Times what one keystroke costs in the search windows, side by side with the
+// same keystroke done on an in-memory floor (a sorted std::vector<std::string>
+// and lower_bound) and on SQLite (an index on the search field, the statement
+// prepared once, the database in memory and on disk). Each keystroke is the
+// same search-box update followed, for the comparisons, by the same fill of
+// the same grid rows from the entry found, so that the ratios compare the
+// search alone. The data sets are the bundled data and limit sets with 32,767
+// entries in one run in every mode and a city of 32,767 streets in one run.
+// Also times the first keystroke after start-up and the refills at the edge of
+// the result window.
+#include "baselines.h"
+#include "orderings.h"
+#include "timing.h"
+
 #include "app/capc_state.h"
 #include "app/info_state.h"
 #include "app/tcapf.h"
 #include "data/builder.h"
 #include "data/csv_writer.h"
+#include "search_ui/disk_text.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
 #include "toolkit/application.h"
@@ -20,8 +29,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -30,26 +37,13 @@
 
 namespace fs = std::filesystem;
 using namespace lumetra;
+using namespace lumetra::bench;
 
 namespace {
 
 constexpr int kLimit = 32767;
-
-struct Timing {
-    std::vector<double> micros;
-    void add(const std::function<void()>& step) {
-        auto start = std::chrono::steady_clock::now();
-        step();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    void print(const char* what) {
-        std::sort(micros.begin(), micros.end());
-        std::printf("%-48s %7zu steps  median %8.1f us  worst %8.1f us\n", what, micros.size(),
-                    micros[micros.size() / 2], micros.back());
-    }
-};
+constexpr int kRounds = 15;
+constexpr int kStartUps = 15;
 
 // Every prefix of each word, then the empty box, as a user types and clears.
 std::vector<QString> typing(const std::vector<QString>& words) {
@@ -91,42 +85,118 @@ void writeLimitSources(const fs::path& source) {
                    streets);
 }
 
-void benchMainWindow(const fs::path& dir, const char* set, const std::vector<QString>& names,
-                     const std::vector<QString>& caps, const std::vector<QString>& provinces) {
+// One line of the table: a window (and mode) on a data set, the program's
+// keystrokes and the same keystrokes on the floor and on SQLite.
+struct Line {
+    std::string what;
+    Timing program, floor, sqliteMemory, sqliteDisk;
+};
+
+// A way of answering the search box: attached to it for one round.
+struct Contender {
+    Timing* timing;
+    std::function<QMetaObject::Connection()> attach;
+};
+
+// Types the texts into box, round after round, with each contender attached
+// in turn, so that the machine's moods fall on all of them alike.
+void race(QLineEdit* box, const std::vector<QString>& texts, std::vector<Contender> contenders) {
+    for (int round = 0; round < kRounds; ++round) {
+        for (Contender& c : contenders) {
+            QMetaObject::Connection connection = c.attach();
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                c.timing->add(i, [&] { box->setText(texts[i]); });
+            QObject::disconnect(connection);
+        }
+    }
+}
+
+// The contenders besides the program: the floor and SQLite over the same
+// ordering, filling the program's own grid.
+void raceWithBaselines(QLineEdit* box, const std::vector<QString>& texts, Line& line,
+                       std::function<QMetaObject::Connection()> program, const Ordering& ordering,
+                       RowFill& fill, int visibleRows, const fs::path& diskFile) {
+    FloorSearch floor(ordering);
+    SqliteSearch memory(ordering, {}, visibleRows);
+    SqliteSearch disk(ordering, diskFile, visibleRows);
+    auto attach = [&](Search& search) {
+        return [&search, box, &fill, visibleRows] {
+            return QObject::connect(box, &QLineEdit::textChanged, box,
+                                    [&search, box, &fill, visibleRows] {
+                                        search.keystroke(toDisk(box->text()), fill, visibleRows);
+                                    });
+        };
+    };
+    race(box, texts,
+         {{&line.program, std::move(program)},
+          {&line.floor, attach(floor)},
+          {&line.sqliteMemory, attach(memory)},
+          {&line.sqliteDisk, attach(disk)}});
+}
+
+// Steps other than the search, timed in the program alone.
+struct Steps {
+    std::string what;
+    Timing first, second;
+};
+
+// Line down and page down on the last row, alternately.
+template <class Scroll> void refills(StringGrid* grid, Scroll scroll, Steps& r) {
+    for (int step = 0; step < 2000; ++step) {
+        int pos = 0;
+        grid->setRow(grid->rowCount() - 1);
+        (step % 2 ? r.second : r.first).add(0, [&] {
+            scroll(step % 2 ? ScrollBar::PageDown : ScrollBar::LineDown, pos);
+        });
+    }
+}
+
+struct Words {
+    std::vector<QString> names, caps, provinces;
+};
+
+void benchMainWindow(const fs::path& dir, const std::string& set, const Words& words,
+                     std::vector<Line>& lines, std::vector<Steps>& scrolls) {
     CapcState state(QString::fromStdString(dir.string()));
     ZonecState zone;
     InfoState info;
     TCapF window(state, zone, info);
+    QObject::disconnect(window.Cerca, &QLineEdit::textChanged, &window, &TCapF::CercaChange);
+    auto program = [&window] {
+        return QObject::connect(window.Cerca, &QLineEdit::textChanged, &window,
+                                &TCapF::CercaChange);
+    };
     struct Mode {
         const char* name;
+        const char* searchMode;
         QAction* item;
-        std::vector<QString> texts;
+        const std::vector<QString>& words;
     };
-    for (const Mode& mode : {Mode{"locality", window.perLocalit1, typing(names)},
-                             Mode{"postal code", window.perCAP1, typing(caps)},
-                             Mode{"province", window.perProvincia1, typing(provinces)}}) {
+    for (const Mode& mode : {Mode{"locality", "localita", window.perLocalit1, words.names},
+                             Mode{"postal code", "cap", window.perCAP1, words.caps},
+                             Mode{"province", "pv", window.perProvincia1, words.provinces}}) {
+        auto connection = program();
         mode.item->trigger();
-        Timing search;
-        for (int round = 0; round < 5; ++round)
-            for (const QString& text : mode.texts)
-                search.add([&] { window.Cerca->setText(text); });
-        search.print((std::string(set) + ", " + mode.name + ": keystroke").c_str());
+        QObject::disconnect(connection);
+        Line& line = lines.emplace_back();
+        line.what = set + ", " + mode.name;
+        RowFill fill(window.StringGrid1, window.ScrollBar1, 3, 3);
+        raceWithBaselines(window.Cerca, typing(mode.words), line, program,
+                          localityOrdering(dir, mode.searchMode), fill, state.VisibleRows,
+                          dir / (std::string(mode.searchMode) + ".sqlite"));
 
-        Timing lineDown, pageDown;
+        Steps& r = scrolls.emplace_back();
+        r.what = line.what;
         window.Cerca->clear();
-        for (int step = 0; step < 2000; ++step) {
-            int pos = 0;
-            window.StringGrid1->setRow(window.StringGrid1->rowCount() - 1);
-            (step % 2 ? pageDown : lineDown).add([&] {
-                window.ScrollBar1Scroll(step % 2 ? ScrollBar::PageDown : ScrollBar::LineDown, pos);
-            });
-        }
-        lineDown.print((std::string(set) + ", " + mode.name + ": line down at the edge").c_str());
-        pageDown.print((std::string(set) + ", " + mode.name + ": page down at the edge").c_str());
+        refills(
+            window.StringGrid1,
+            [&window](ScrollBar::ScrollCode code, int& pos) { window.ScrollBar1Scroll(code, pos); },
+            r);
     }
 }
 
-void benchStreetWindow(const fs::path& dir) {
+void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
+                       std::vector<Line>& lines, std::vector<Steps>& scrolls) {
     CapcState state(QString::fromStdString(dir.string()));
     ZonecState zone;
     InfoState info;
@@ -135,23 +205,87 @@ void benchStreetWindow(const fs::path& dir) {
     window.FormShow();
     window.ComboBox1->setCurrentIndex(20); // Roma
     window.ComboBox1Change();
-    std::vector<QString> words{"VIA 00001", "VIA 16383", "VIA 32766", "VIA X", "VIALE", "XYZW"};
-    Timing search;
-    for (int round = 0; round < 20; ++round)
-        for (const QString& text : typing(words))
-            search.add([&] { window.CercaZona->setText(text); });
-    search.print("limit, street: keystroke");
+    QObject::disconnect(window.CercaZona, &QLineEdit::textChanged, &window,
+                        &TZone::CercaZonaChange);
+    Line& line = lines.emplace_back();
+    line.what = "limit, street window";
+    RowFill fill(window.StringGrid2, window.ScrollBar2, 2, 4);
+    raceWithBaselines(
+        window.CercaZona, typing(words), line,
+        [&window] {
+            return QObject::connect(window.CercaZona, &QLineEdit::textChanged, &window,
+                                    &TZone::CercaZonaChange);
+        },
+        streetOrdering(dir, "roma"), fill, zone.StreetVisibleRows, dir / "roma.sqlite");
 
-    Timing lineDown, pageDown;
-    for (int step = 0; step < 2000; ++step) {
-        int pos = 0;
-        window.StringGrid2->setRow(window.StringGrid2->rowCount() - 1);
-        (step % 2 ? pageDown : lineDown).add([&] {
-            window.ScrollBar2Scroll(step % 2 ? ScrollBar::PageDown : ScrollBar::LineDown, pos);
-        });
+    Steps& r = scrolls.emplace_back();
+    r.what = line.what;
+    refills(
+        window.StringGrid2,
+        [&window](ScrollBar::ScrollCode code, int& pos) { window.ScrollBar2Scroll(code, pos); }, r);
+}
+
+// The first keystroke in a main window just started on dir.
+void firstKeystroke(const fs::path& dir, const std::string& set, const QString& text,
+                    std::vector<Steps>& firsts) {
+    Steps& r = firsts.emplace_back();
+    r.what = set;
+    for (int i = 0; i < kStartUps; ++i) {
+        CapcState state(QString::fromStdString(dir.string()));
+        ZonecState zone;
+        InfoState info;
+        TCapF window(state, zone, info);
+        r.first.add(static_cast<std::size_t>(i), [&] { window.Cerca->setText(text); });
     }
-    lineDown.print("limit, street: line down at the edge");
-    pageDown.print("limit, street: page down at the edge");
+}
+
+void printLines(const std::vector<Line>& lines) {
+    std::printf("\nKeystrokes in microseconds: the median of every keystroke, and the worst "
+                "keystroke (each taken at its median over %d rounds; max: the slowest single "
+                "time). Ratios: the program's median over the other's.\n\n",
+                kRounds);
+    std::printf("%-26s %17s %17s %17s %17s %9s %9s %9s %9s\n", "", "program", "floor",
+                "SQLite memory", "SQLite disk", "program", "÷floor", "÷SQLite", "÷SQLite");
+    std::printf("%-26s %17s %17s %17s %17s %9s %9s %9s %9s\n", "", "median   worst",
+                "median   worst", "median   worst", "median   worst", "max", "", "memory", "disk");
+    for (const Line& l : lines) {
+        double p = l.program.median();
+        std::printf(
+            "%-26s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %9.1f %9.2f %9.2f %9.2f\n",
+            l.what.c_str(), p, l.program.worst(), l.floor.median(), l.floor.worst(),
+            l.sqliteMemory.median(), l.sqliteMemory.worst(), l.sqliteDisk.median(),
+            l.sqliteDisk.worst(), l.program.max(), p / l.floor.median(),
+            p / l.sqliteMemory.median(), p / l.sqliteDisk.median());
+    }
+}
+
+void printAims(const std::vector<Line>& lines) {
+    std::printf("\nAims\n");
+    for (const Line& l : lines) {
+        const bool limit = l.what.starts_with("limit");
+        const double p = l.program.median();
+        if (limit) {
+            std::printf("  %-26s worst %7.1f us < 500 us: %-3s  median %6.1f us <= SQLite "
+                        "memory %6.1f us: %s\n",
+                        l.what.c_str(), l.program.worst(), l.program.worst() < 500 ? "yes" : "no",
+                        p, l.sqliteMemory.median(), p <= l.sqliteMemory.median() ? "yes" : "no");
+        } else {
+            std::printf("  %-26s median %6.1f us <= 2 x floor %6.1f us: %s\n", l.what.c_str(), p,
+                        2 * l.floor.median(), p <= 2 * l.floor.median() ? "yes" : "no");
+        }
+    }
+}
+
+void printTimings(const char* title, const std::vector<Steps>& rows, const char* first,
+                  const char* second) {
+    std::printf("\n%s (microseconds)\n", title);
+    for (const Steps& r : rows) {
+        std::printf("  %-26s %s median %7.1f max %8.1f", r.what.c_str(), first, r.first.median(),
+                    r.first.max());
+        if (second)
+            std::printf("   %s median %7.1f max %8.1f", second, r.second.median(), r.second.max());
+        std::printf("\n");
+    }
 }
 
 } // namespace
@@ -165,19 +299,34 @@ int main(int argc, char** argv) {
     });
     fs::path root = fs::temp_directory_path() / ("lumetra-bench-" + std::to_string(::getpid()));
     fs::create_directories(root);
+    std::printf("SQLite: %s\n", SqliteSearch::query());
 
     buildFolder(LUMETRA_SOURCE_DIR "/data", root / "bundled");
-    benchMainWindow(root / "bundled", "bundled",
-                    {"ROMA", "MILANO", "SAN GIOVANNI IN PERSICETO", "ZUGLIO", "QWERTY", "CASTEL"},
-                    {"00100", "20121", "39100", "98100", "99999"}, {"MI", "RM", "BZ", "X"});
-
     writeLimitSources(root / "limit-source");
     buildFolder(root / "limit-source", root / "limit");
-    benchMainWindow(root / "limit", "limit",
-                    {"AAA00001", "AAA16383", "AAA32766", "AAAZ", "AAB", "B"},
-                    {"00199", "00150", "00100", "00200"}, {"MI", "M", "X"});
-    benchStreetWindow(root / "limit");
 
+    std::vector<Line> lines;
+    std::vector<Steps> scrolls, firsts;
+    firstKeystroke(root / "bundled", "bundled", "R", firsts);
+    firstKeystroke(root / "limit", "limit", "A", firsts);
+    benchMainWindow(root / "bundled", "bundled",
+                    {{"ROMA", "MILANO", "SAN GIOVANNI IN PERSICETO", "ZUGLIO", "QWERTY", "CASTEL"},
+                     {"00100", "20121", "39100", "98100", "99999"},
+                     {"MI", "RM", "BZ", "X"}},
+                    lines, scrolls);
+    benchMainWindow(root / "limit", "limit",
+                    {{"AAA00001", "AAA16383", "AAA32766", "AAAZ", "AAB", "B"},
+                     {"00199", "00150", "00100", "00200"},
+                     {"MI", "M", "X"}},
+                    lines, scrolls);
+    benchStreetWindow(root / "limit",
+                      {"VIA 00001", "VIA 16383", "VIA 32766", "VIA X", "VIALE", "XYZW"}, lines,
+                      scrolls);
+
+    printLines(lines);
+    printAims(lines);
+    printTimings("First keystroke after start-up, locality mode", firsts, "keystroke", nullptr);
+    printTimings("Refills on the last row", scrolls, "line down", "page down");
     fs::remove_all(root);
     return 0;
 }

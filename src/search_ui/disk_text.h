@@ -5,11 +5,12 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace lumetra {
 
 // Windows-1252 bytes from a data file, as the screen shows them.
-inline QString fromDisk(const std::string& bytes) {
+inline QString fromDisk(std::string_view bytes) {
     return QString::fromStdString(cp1252ToUtf8(bytes));
 }
 
