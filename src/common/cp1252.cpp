@@ -12,7 +12,7 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t codePoint(unsigned char b) {
+constexpr char32_t codePoint(unsigned char b) {
     return (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : char32_t(b);
 }
 
@@ -29,7 +29,16 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+constexpr std::array<char16_t, 256> codeUnits() {
+    std::array<char16_t, 256> units{};
+    for (std::size_t b = 0; b < units.size(); ++b)
+        units[b] = static_cast<char16_t>(codePoint(static_cast<unsigned char>(b)));
+    return units;
+}
+
 } // namespace
+
+const std::array<char16_t, 256> Cp1252CodeUnits = codeUnits();
 
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace lumetra {
 // the five bytes Windows-1252 leaves undefined map to the C1 controls of the
 // same value, as the Windows conversion does.
 std::string cp1252ToUtf8(std::string_view bytes);
+
+// The code point of every byte, as one UTF-16 code unit: Windows-1252 lies
+// wholly in the Basic Multilingual Plane.
+extern const std::array<char16_t, 256> Cp1252CodeUnits;
 
 // One character at the start of a UTF-8 text: its code point and how many
 // bytes it takes.

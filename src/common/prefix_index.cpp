@@ -8,12 +8,12 @@ void loadPrefixIndex(RecordFile& index, std::vector<std::string>& keys, std::vec
     keys.clear();
     starts.clear();
     index.seek(0);
-    keys.reserve(index.recordCount());
-    starts.reserve(index.recordCount());
+    keys.reserve(static_cast<std::size_t>(index.recordCount()));
+    starts.reserve(static_cast<std::size_t>(index.recordCount()));
     while (!index.eof()) {
-        auto rec = TChiaveRec::decode(index.read());
-        keys.push_back(std::move(rec.Chiave));
-        starts.push_back(rec.Num);
+        auto record = index.read();
+        keys.emplace_back(viewField(record, TChiaveRec::ChiaveField));
+        starts.push_back(readInt16(record, TChiaveRec::NumOffset));
     }
 }
 
@@ -22,10 +22,17 @@ std::optional<Run> findRun(const std::vector<std::string>& keys, const std::vect
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (beginsWith(keys[i], searchKey)) {
             int last = i + 1 < starts.size() ? starts[i + 1] - 1 : count;
-            return Run{starts[i], last};
+            return Run{starts[i], last, static_cast<int>(i)};
         }
     }
     return std::nullopt;
+}
+
+void requireRunStart(const Run& run, const RecordFile& index, const RecordFile& ordering,
+                     IoError::Pointer kind) {
+    if (run.first < 1 || run.first > ordering.recordCount() + 1)
+        throw IoError::pointsOutside(index.path(), run.entry + 1, kind, run.first, ordering.path(),
+                                     ordering.recordCount());
 }
 
 } // namespace lumetra

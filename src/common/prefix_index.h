@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/io_error.h"
 #include "common/record_file.h"
 
 #include <optional>
@@ -9,20 +10,16 @@
 
 namespace lumetra {
 
-// A text begins a field when it is a prefix of it, byte for byte and
-// case-sensitively; the empty text begins nothing.
-inline bool beginsWith(std::string_view field, std::string_view text) {
-    return !text.empty() && field.substr(0, text.size()) == text;
-}
-
 // Reads every record of an open prefix index from the first, replacing the
 // contents of the two parallel lists with its keys and 1-based run starts.
 void loadPrefixIndex(RecordFile& index, std::vector<std::string>& keys, std::vector<int>& starts);
 
-// A run of an ordering, as 1-based first and last positions.
+// A run of an ordering, as 1-based first and last positions, and the 0-based
+// index entry it belongs to.
 struct Run {
     int first;
     int last;
+    int entry;
 };
 
 // The run of the first key, in index order, that the search key begins:
@@ -30,5 +27,12 @@ struct Run {
 // ordering's size) for the last key. Nothing when no key matches.
 std::optional<Run> findRun(const std::vector<std::string>& keys, const std::vector<int>& starts,
                            std::string_view searchKey, int count);
+
+// A run whose start lies outside its ordering, before its first entry or
+// beyond its end (an empty ordering ends at 1), is an IoError that names the
+// index file and the entry holding the start; `kind` says what the index's
+// numbers are in the ordering (positions, or record numbers of a file).
+void requireRunStart(const Run& run, const RecordFile& index, const RecordFile& ordering,
+                     IoError::Pointer kind);
 
 } // namespace lumetra

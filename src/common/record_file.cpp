@@ -8,10 +8,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
+#include <cstring>
 #include <utility>
 
 namespace lumetra {
+namespace {
+
+// A window's worth of records after a seek; blocks of this many bytes while
+// the reading goes on in order or a run is scanned.
+constexpr int kAfterSeek = 8;
+constexpr int kBlockBytes = 64 * 1024;
+
+} // namespace
 
 RecordFile::~RecordFile() {
     close();
@@ -30,6 +38,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         count_ = std::exchange(other.count_, 0);
         pos_ = std::exchange(other.pos_, 0);
         buffer_ = std::move(other.buffer_);
+        bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
         bufferFirst_ = std::exchange(other.bufferFirst_, 0);
         bufferCount_ = std::exchange(other.bufferCount_, 0);
     }
@@ -54,9 +63,11 @@ bool RecordFile::open(const std::string& path, int recordSize) {
         throw IoError(path, "file più corto di un record");
     }
     std::uintmax_t count = size / static_cast<std::uintmax_t>(recordSize);
-    if (count > static_cast<std::uintmax_t>(std::numeric_limits<int>::max())) {
+    if (count > static_cast<std::uintmax_t>(MaxRecords)) {
         ::close(fd);
-        throw IoError(path, "file troppo grande");
+        throw IoError(path, "file troppo grande: " + std::to_string(count) +
+                                " record, il formato ne ammette al più " +
+                                std::to_string(MaxRecords));
     }
     fd_ = fd;
     count_ = static_cast<int>(count);
@@ -70,9 +81,17 @@ void RecordFile::close() {
     fd_ = -1;
     count_ = 0;
     pos_ = 0;
-    buffer_.clear();
+    buffer_.reset();
+    bufferCapacity_ = 0;
     bufferFirst_ = 0;
     bufferCount_ = 0;
+}
+
+bool RecordFile::isFileAt(const std::string& path) const {
+    struct stat open {
+    }, named{};
+    return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 void RecordFile::requireOpen(const char* operation) const {
@@ -84,48 +103,93 @@ void RecordFile::requireOpen(const char* operation) const {
 void RecordFile::seek(int record) {
     requireOpen("posizionamento");
     if (record < 0 || record > count_)
-        throw IoError(path_, "posizione " + std::to_string(record) + " fuori dal file (" +
+        throw IoError(path_, "record " + std::to_string(record + 1) + " fuori dal file (" +
                                  std::to_string(count_) + " record)");
     pos_ = record;
 }
 
-// Reads the records from the read position on into the buffer: a window's
-// worth after a seek, a larger block while the reading goes on in order.
-void RecordFile::fill() {
-    constexpr int kAfterSeek = 8;
-    constexpr int kInOrderBytes = 32 * 1024;
-    bool inOrder = bufferCount_ > 0 && pos_ == bufferFirst_ + bufferCount_;
-    int wanted = inOrder ? std::max(kInOrderBytes / recordSize_, 1) : kAfterSeek;
-    wanted = std::min(wanted, count_ - pos_);
+void RecordFile::requireReadable() const {
+    requireOpen("lettura");
+    if (pos_ >= count_)
+        throw IoError(path_,
+                      "lettura oltre la fine del file, al record " + std::to_string(pos_ + 1));
+}
+
+// Reads up to `wanted` records from the read position on, as many as the
+// buffer and the file hold. Fewer bytes than one record, from a file that has
+// become shorter since it was opened or cannot be read, is an error at the
+// read position.
+void RecordFile::fill(int wanted) {
+    if (!buffer_) {
+        // Allocated once, never zero-filled: only the bytes read are looked at.
+        bufferCapacity_ = std::min(std::max(kBlockBytes / recordSize_, kAfterSeek), count_);
+        buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(
+            static_cast<std::size_t>(bufferCapacity_) * static_cast<std::size_t>(recordSize_));
+    }
+    wanted = std::min({wanted, bufferCapacity_, count_ - pos_});
     bufferCount_ = 0;
-    buffer_.resize(static_cast<std::size_t>(wanted) * static_cast<std::size_t>(recordSize_));
+    const auto size = static_cast<std::size_t>(recordSize_);
+    const std::size_t bytes = static_cast<std::size_t>(wanted) * size;
+    const auto offset = static_cast<off_t>(pos_) * recordSize_;
     std::size_t got = 0;
-    auto offset = static_cast<off_t>(pos_) * recordSize_;
-    while (got < buffer_.size()) {
-        ssize_t n = ::pread(fd_, buffer_.data() + got, buffer_.size() - got,
-                            offset + static_cast<off_t>(got));
+    while (got < bytes) {
+        ssize_t n =
+            ::pread(fd_, buffer_.get() + got, bytes - got, offset + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    if (got < static_cast<std::size_t>(recordSize_))
-        throw IoError(path_, "lettura del record " + std::to_string(pos_) +
+    if (got < size)
+        throw IoError(path_, "lettura del record " + std::to_string(pos_ + 1) +
                                  " non riuscita: il file è cambiato o è illeggibile");
     bufferFirst_ = pos_;
-    bufferCount_ = static_cast<int>(got / static_cast<std::size_t>(recordSize_));
+    bufferCount_ = static_cast<int>(got / size);
 }
 
 std::span<const std::uint8_t> RecordFile::read() {
-    requireOpen("lettura");
-    if (pos_ >= count_)
-        throw IoError(path_, "lettura oltre la fine del file, al record " + std::to_string(pos_));
-    if (pos_ < bufferFirst_ || pos_ >= bufferFirst_ + bufferCount_)
-        fill();
-    auto offset = static_cast<std::size_t>(pos_ - bufferFirst_) * recordSize_;
+    requireReadable();
+    if (pos_ < bufferFirst_ || pos_ >= bufferFirst_ + bufferCount_) {
+        const bool inOrder = bufferCount_ > 0 && pos_ == bufferFirst_ + bufferCount_;
+        fill(inOrder ? bufferCapacity_ : kAfterSeek);
+    }
+    auto offset =
+        static_cast<std::size_t>(pos_ - bufferFirst_) * static_cast<std::size_t>(recordSize_);
     ++pos_;
-    return {buffer_.data() + offset, static_cast<std::size_t>(recordSize_)};
+    return {buffer_.get() + offset, static_cast<std::size_t>(recordSize_)};
+}
+
+int RecordFile::findPrefix(int from, int to, ShortField field, std::string_view text) {
+    if (from >= to)
+        return -1;
+    seek(from);
+    const auto size = static_cast<std::size_t>(recordSize_);
+    const auto length = text.size();
+    const auto at = static_cast<std::size_t>(field.offset);
+    while (pos_ < to) {
+        requireReadable();
+        if (pos_ < bufferFirst_ || pos_ >= bufferFirst_ + bufferCount_)
+            fill(std::min(to, count_) - pos_);
+        const int last = std::min(bufferFirst_ + bufferCount_, to);
+        const std::uint8_t* record =
+            buffer_.get() + static_cast<std::size_t>(pos_ - bufferFirst_) * size;
+        for (; pos_ < last; ++pos_, record += size) {
+            // The length byte within the capacity: the text is a prefix of
+            // the field when the field is long enough and starts with it.
+            // Beyond it (damage): the field as viewShortString reads it.
+            const std::uint8_t stored = record[at];
+            const bool match = stored <= field.capacity
+                                   ? !text.empty() && stored >= length &&
+                                         std::memcmp(record + at + 1, text.data(), length) == 0
+                                   : beginsWith(viewField({record, size}, field), text);
+            if (match) {
+                ++pos_;
+                return pos_ - 1;
+            }
+        }
+    }
+    return -1;
 }
 
 } // namespace lumetra

@@ -1,21 +1,28 @@
 #pragma once
 
+#include "common/short_string.h"
+
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace lumetra {
 
 // A read-only file of fixed-size records with no header: record n (0-based)
 // starts at byte n * recordSize, and the record count is the file size divided
-// by the record size (a trailing partial record is not a record). Records are
-// read through a small buffer: a few at a time after a seek, more while the
-// reading goes on in order. Every seek and read is checked: a position outside
-// the file, or a file that has become shorter since it was opened, is an
-// IoError.
+// by the record size (a trailing partial record is not a record). Record
+// numbers are signed 16-bit values in the files, so no file holds more than
+// MaxRecords records. Records are read through a buffer: a few at a time after
+// a seek, large blocks while the reading goes on in order or a run is
+// scanned. Every seek and read is checked: a position outside the file, or a
+// file that has become shorter since it was opened, is an IoError. Errors
+// number records from 1.
 class RecordFile {
 public:
+    static constexpr int MaxRecords = 32767;
+
     RecordFile() = default;
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
@@ -26,7 +33,8 @@ public:
     // Opens path for reading, positioned at record 0. A file that is already
     // open is closed first. Returns false when the file does not exist or
     // cannot be opened; throws IoError when it holds some bytes but fewer than
-    // one record. An empty file is a file of zero records.
+    // one record, or more than MaxRecords records. An empty file is a file of
+    // zero records.
     bool open(const std::string& path, int recordSize);
     void close();
 
@@ -37,6 +45,10 @@ public:
     int position() const { return pos_; }
     bool eof() const { return pos_ >= count_; }
 
+    // Whether path names the file this one has open (the same device and
+    // inode), and not another file put in its place since it was opened.
+    bool isFileAt(const std::string& path) const;
+
     // Moves the read position to a 0-based record; the record count itself is
     // allowed (the end of the file).
     void seek(int record);
@@ -44,16 +56,28 @@ public:
     // bytes stay valid until the next read of this file.
     std::span<const std::uint8_t> read();
 
+    // The first record from `from` up to `to` - 1 (0-based) whose short-string
+    // field begins with text (see beginsWith), or -1 when none does. It reads
+    // as seeking to each record in turn and reading it would, and fails where
+    // that would, but reads in large blocks and compares the field where it
+    // lies in the buffer. The read position ends just past the last record
+    // compared; with `from` not below `to` nothing is read and it stays.
+    int findPrefix(int from, int to, ShortField field, std::string_view text);
+
 private:
     void requireOpen(const char* operation) const;
-    void fill();
+    void requireReadable() const;
+    // Reads up to `wanted` records from the read position on into the buffer.
+    void fill(int wanted);
 
     std::string path_;
     int fd_ = -1;
     int recordSize_ = 0;
     int count_ = 0;
     int pos_ = 0;
-    std::vector<std::uint8_t> buffer_; // records bufferFirst_ .. bufferFirst_ + bufferCount_ - 1
+    std::unique_ptr<std::uint8_t[]>
+        buffer_;             // records bufferFirst_ .. bufferFirst_ + bufferCount_ - 1
+    int bufferCapacity_ = 0; // in records
     int bufferFirst_ = 0;
     int bufferCount_ = 0;
 };

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "common/short_string.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace lumetra {
-
-// Where a short-string field lies in its record.
-struct ShortField {
-    int offset;
-    int capacity;
-};
 
 // All texts below are Windows-1252 bytes, as stored.
 

@@ -7,6 +7,18 @@
 
 namespace lumetra {
 
+// Where a short-string field lies in its record.
+struct ShortField {
+    int offset;
+    int capacity;
+};
+
+// A text begins a field when it is a prefix of it, byte for byte and
+// case-sensitively; the empty text begins nothing.
+inline bool beginsWith(std::string_view field, std::string_view text) {
+    return !text.empty() && field.substr(0, text.size()) == text;
+}
+
 // A short string is a length byte followed by `capacity` character bytes;
 // bytes beyond the length are ignored. A length byte above the capacity is
 // damage: the text is then the field's own bytes up to the first NUL, so that
@@ -19,6 +31,11 @@ inline std::string_view viewShortString(std::span<const std::uint8_t> record, in
     if (record[at] > capacity)
         return field.substr(0, field.find('\0'));
     return field.substr(0, record[at]);
+}
+
+// The text of a short-string field of a record, where it lies.
+inline std::string_view viewField(std::span<const std::uint8_t> record, ShortField field) {
+    return viewShortString(record, field.offset, field.capacity);
 }
 
 inline std::string readShortString(std::span<const std::uint8_t> record, int offset, int capacity) {

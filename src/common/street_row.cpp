@@ -1,16 +1,23 @@
 #include "common/street_row.h"
 
+#include "common/io_error.h"
 #include "common/records.h"
 
 namespace lumetra {
 
 StreetRow ReadStreetRow(RecordFile& streets, RecordFile& civici, bool hasCivici) {
-    auto via = TViaRec::decode(streets.read());
-    StreetRow row{std::move(via.Via), std::move(via.Denom), std::move(via.Pv),
-                  std::move(via.Cap), std::move(via.Uff),   {}};
-    if (hasCivici && via.Civ > 0) {
-        civici.seek(via.Civ - 1);
-        row.Civ = TCivicoRec::decode(civici.read()).Testo;
+    auto via = streets.read();
+    StreetRow row{viewField(via, TViaRec::ViaField), viewField(via, TViaRec::DenomField),
+                  viewField(via, TViaRec::PvField),  viewField(via, TViaRec::CapField),
+                  viewField(via, TViaRec::UffField), {}};
+    const int civ = readInt16(via, TViaRec::CivOffset);
+    if (hasCivici && civ > 0) {
+        if (civ > civici.recordCount())
+            throw IoError::pointsOutside(streets.path(), streets.position(),
+                                         IoError::Pointer::Record, civ, civici.path(),
+                                         civici.recordCount());
+        civici.seek(civ - 1);
+        row.Civ = viewField(civici.read(), TCivicoRec::TestoField);
     }
     return row;
 }

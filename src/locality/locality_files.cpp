@@ -1,42 +1,33 @@
 #include "locality/locality_files.h"
 
 #include "common/io_error.h"
-#include "common/short_string.h"
+#include "common/records.h"
 
 namespace lumetra {
 
-TLocalitaRec LocalityFiles::readNext() {
-    switch (active) {
-    case CapMode: {
-        const auto entry = TCapIndiceRec::decode(orderings[CapMode].read());
-        TLocalitaRec rec = readLocality(entry.Num);
-        if (rec.Cap.empty())
-            rec.Cap = entry.Cap;
-        return rec;
+LocalityEntry LocalityFiles::readNext() {
+    if (active == LocalityMode) {
+        const auto record = loc.read();
+        return {record, viewField(record, TLocalitaRec::CapField)};
     }
-    case ProvinceMode:
-        return readLocality(TPvIndiceRec::decode(orderings[ProvinceMode].read()).Num);
-    case LocalityMode:
-        break;
-    }
-    return TLocalitaRec::decode(loc.read());
-}
-
-TLocalitaRec LocalityFiles::readLocality(int num) {
+    RecordFile& file = orderings[active];
+    const auto entry = file.read();
+    const int num = readInt16(entry, active == CapMode ? TCapIndiceRec::NumOffset
+                                                        : TPvIndiceRec::NumOffset);
     if (num < 1 || num > loc.recordCount())
-        throw IoError(ordering(active).path(),
-                      "il record " + std::to_string(ordering(active).position() - 1) +
-                          " rimanda al record " + std::to_string(num) + ", fuori da " + loc.path() +
-                          " (" + std::to_string(loc.recordCount()) + " record)");
+        throw IoError::pointsOutside(file.path(), file.position(), IoError::Pointer::Record, num,
+                                     loc.path(), loc.recordCount());
     loc.seek(num - 1);
-    return TLocalitaRec::decode(loc.read());
+    const auto record = loc.read();
+    std::string_view cap = viewField(record, TLocalitaRec::CapField);
+    if (cap.empty() && active == CapMode)
+        cap = viewField(entry, TCapIndiceRec::CapField);
+    return {record, cap};
 }
 
-std::string_view LocalityFiles::searchFieldAt(int n) {
-    RecordFile& file = ordering(active);
-    file.seek(n - 1);
-    ShortField field = active == CapMode ? TCapIndiceRec::CapField : TLocalitaRec::LocField;
-    return viewShortString(file.read(), field.offset, field.capacity);
+int LocalityFiles::findInRun(int first, int last, std::string_view text) {
+    const ShortField field = active == CapMode ? TCapIndiceRec::CapField : TLocalitaRec::LocField;
+    return ordering(active).findPrefix(first - 1, last, field, text) + 1;
 }
 
 } // namespace lumetra

@@ -1,14 +1,24 @@
 #pragma once
 
 #include "common/record_file.h"
-#include "common/records.h"
 #include "locality/search_modes.h"
 
 #include <array>
-#include <string>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace lumetra {
+
+// One entry of an ordering as the main window shows it. The bytes stay valid
+// until the next read of localita.loc or of the ordering.
+struct LocalityEntry {
+    std::span<const std::uint8_t> record; // its locality record
+    // The postal code shown: the record's own, or in postal-code mode, for a
+    // locality with no single code of its own (an empty Cap), the code of the
+    // entry it was found under.
+    std::string_view cap;
+};
 
 // The locality data files of the main window: localita.loc, open for the whole
 // run, and each mode's ordering and prefix index, opened when the mode is
@@ -26,20 +36,16 @@ public:
     // Positions the active ordering at the 0-based entry s.
     void seek(int s) { ordering(active).seek(s); }
 
-    // The entry at the active ordering's read position, as its locality
-    // record; the position advances by one. In postal-code mode a locality
-    // with no single code of its own (an empty Cap) shows the code of the
-    // entry it was found under.
-    TLocalitaRec readNext();
+    // The entry at the active ordering's read position; the position
+    // advances by one. An entry that leads outside localita.loc is an IoError
+    // naming the ordering file and the entry.
+    LocalityEntry readNext();
 
-    // The search field (Loc, or Cap in postal-code mode) of the entry at the
-    // 1-based position n of the active ordering, without reaching the
-    // locality record in postal-code mode. It lies in the file's read buffer
-    // and stays valid until the next read of that file.
-    std::string_view searchFieldAt(int n);
-
-private:
-    TLocalitaRec readLocality(int num);
+    // The first entry from the 1-based position first up to last of the
+    // active ordering whose search field (Loc, or Cap in postal-code mode)
+    // begins with text, compared where it lies in the ordering file without
+    // reaching the locality record; 0 when none does.
+    int findInRun(int first, int last, std::string_view text);
 };
 
 } // namespace lumetra

@@ -6,6 +6,7 @@
 
 #include "common/io_error.h"
 #include "common/prefix_index.h"
+#include "common/records.h"
 #include "search_ui/disk_text.h"
 #include "search_ui/search_box.h"
 #include "toolkit/application.h"
@@ -22,6 +23,11 @@
 #include <exception>
 
 namespace lumetra {
+namespace {
+
+const char* const kLocalities = "localita.loc";
+
+} // namespace
 
 void TCapF::perLocalit1Click() {
     switchMode(LocalityMode);
@@ -68,6 +74,12 @@ void TCapF::switchMode(ModeId mode) {
             resetRowNotes();
         return;
     }
+    // Files opened from a data set put in place of the one open since
+    // start-up lead into that set's localita.loc: it is opened afresh too, so
+    // that the program never reads one set through another's pointers.
+    RecordFile loc;
+    if (!s_.files.loc.isFileAt(kLocalities) && !loc.open(kLocalities, TLocalitaRec::Size))
+        throw IoError(kLocalities, "impossibile aprire il file");
     setHint(Cerca, QString::fromUtf8(def.hint));
     Label2->setText(QString::fromUtf8(def.caption));
     Cerca->clear();
@@ -75,6 +87,8 @@ void TCapF::switchMode(ModeId mode) {
     Label1->hide();
     Edit1->hide();
     // Emptying the box above searched the mode left, in its own files.
+    if (loc.isOpen())
+        s_.files.loc = std::move(loc);
     if (def.orderingFile)
         s_.files.orderings[mode] = std::move(ordering);
     s_.files.indexes[mode] = std::move(index);
@@ -112,16 +126,17 @@ int TCapF::WindowFill(int s, const std::function<void(int)>& afterRow) {
     s_.files.seek(s);
     int filled = 0;
     while (filled < s_.VisibleRows && s_.TopRecord < s_.RecordCount) {
-        TLocalitaRec rec = s_.files.readNext();
+        const LocalityEntry entry = s_.files.readNext();
+        const auto rec = entry.record;
         ++s_.TopRecord;
-        s_.RowRec << fromDisk(rec.Rec);
-        s_.RowBil << fromDisk(rec.Bil);
-        s_.RowNote << fromDisk(rec.Note);
+        s_.RowRec << fromDisk(viewField(rec, TLocalitaRec::RecField));
+        s_.RowBil << fromDisk(viewField(rec, TLocalitaRec::BilField));
+        s_.RowNote << fromDisk(viewField(rec, TLocalitaRec::NoteField));
         ++filled;
         StringGrid1->setRowCount(filled);
-        StringGrid1->setCell(0, filled - 1, fromDisk(rec.Loc));
-        StringGrid1->setCell(1, filled - 1, fromDisk(rec.Pv));
-        StringGrid1->setCell(2, filled - 1, fromDisk(rec.Cap));
+        StringGrid1->setCell(0, filled - 1, fromDisk(viewField(rec, TLocalitaRec::LocField)));
+        StringGrid1->setCell(1, filled - 1, fromDisk(viewField(rec, TLocalitaRec::PvField)));
+        StringGrid1->setCell(2, filled - 1, fromDisk(entry.cap));
         if (afterRow)
             afterRow(filled);
     }
@@ -146,7 +161,11 @@ void TCapF::CercaChange() {
         return;
     }
 
+    const RecordFile& index = s_.files.indexes[s_.files.active];
+    const RecordFile& ordering = s_.files.ordering(s_.files.active);
     auto run = findRun(s_.IndexKeys, s_.IndexStarts, toDisk(s_.SearchKey), s_.RecordCount);
+    if (run)
+        requireRunStart(*run, index, ordering, IoError::Pointer::Position);
     int start = run ? run->first : 1;
     int end = run ? run->last : 1;
     // The key alone decides: every entry of its run begins with it.
@@ -157,14 +176,13 @@ void TCapF::CercaChange() {
     if (keyOnly)
         return;
 
-    std::string text = toDisk(t);
-    int n = 0;
-    for (int candidate = start; candidate <= end; ++candidate) {
-        if (beginsWith(s_.files.searchFieldAt(candidate), text)) {
-            n = candidate;
-            break;
-        }
-    }
+    // The run is scanned as far as the ordering goes: a run said to go
+    // further, found by no entry before the ordering's end, is damage in the
+    // index entry that starts the next run.
+    int n = s_.files.findInRun(start, std::min(end, s_.RecordCount), toDisk(t));
+    if (n == 0 && run && end > s_.RecordCount)
+        throw IoError::pointsOutside(index.path(), run->entry + 2, IoError::Pointer::Position,
+                                     end + 1, ordering.path(), s_.RecordCount);
     Cerca->setNoMatch(n == 0);
     fillWithThumb(std::max(n, 1) - 1);
 }

@@ -5,7 +5,6 @@
 #include "common/io_error.h"
 #include "common/prefix_index.h"
 #include "common/records.h"
-#include "common/short_string.h"
 #include "common/street_row.h"
 #include "common/zone_cities.h"
 #include "search_ui/disk_text.h"
@@ -169,18 +168,20 @@ void TZone::CercaZonaChange() {
         return;
     }
 
-    std::string key = toDisk(s_.StreetSearchKey);
+    // No key that the search key begins: the scan looks at the first four
+    // streets. No keys at all (a refused city after a good one): the window
+    // is read again from where it was.
     int first = 0;
     int last = 0;
     bool keyFound = false;
-    for (std::size_t j = 0; j < s_.StreetKeys.size(); ++j) {
-        if (beginsWith(s_.StreetKeys[j], key)) {
-            first = s_.StreetStarts[j];
-            last = j + 1 < s_.StreetKeys.size() ? s_.StreetStarts[j + 1] - 1 : s_.StreetCount;
-            s_.StreetTopRecord = s_.StreetStarts[j];
-            keyFound = true;
-            break;
-        }
+    if (auto run =
+            findRun(s_.StreetKeys, s_.StreetStarts, toDisk(s_.StreetSearchKey), s_.StreetCount)) {
+        requireRunStart(*run, s_.index, s_.streets, IoError::Pointer::Record);
+        first = run->first;
+        last = run->last;
+        s_.StreetTopRecord = first;
+        keyFound = true;
+    } else if (!s_.StreetKeys.empty()) {
         first = 1;
         last = 4;
         s_.StreetTopRecord = 1;
@@ -193,18 +194,12 @@ void TZone::CercaZonaChange() {
         return;
 
     // A city of fewer than four streets is scanned no further than its end.
-    std::string whole = toDisk(text);
+    const int to = std::min(last, s_.StreetCount);
     bool found = false;
-    for (int rec = first; rec <= std::min(last, s_.StreetCount); ++rec) {
-        s_.streets.seek(rec - 1);
-        auto via = viewShortString(s_.streets.read(), TViaRec::ViaField.offset,
-                                   TViaRec::ViaField.capacity);
-        found = beginsWith(via, whole);
-        if (found) {
-            s_.StreetTopRecord = rec;
-            break;
-        }
-        s_.StreetTopRecord = 1;
+    if (first <= to) {
+        int at = s_.streets.findPrefix(first - 1, to, TViaRec::ViaField, toDisk(text));
+        found = at >= 0;
+        s_.StreetTopRecord = found ? at + 1 : 1;
     }
     CercaZona->setNoMatch(!found);
     fill();

@@ -1,5 +1,6 @@
 // The main window on small data sets: start-up, the three search modes, the
 // incremental search, the hint line and help.
+#include "common/io_error.h"
 #include "support/case_name.h"
 #include "support/drive.h"
 #include "support/program_dir.h"
@@ -323,8 +324,10 @@ TEST_F(MainWindow, ADamagedEntryIsAnErrorAndKeepsTheRowsBeforeIt) {
     }
     auto run = drive(dir.path(), "menu perCAP1\nstate\nmenu perLocalit1\ntype zug\nstate");
     ASSERT_EQ(run.messages().size(), 1u);
-    EXPECT_EQ(run.messages()[0], "Lumetra|stop|Errore di I/O su locacap.cod: il record 3 rimanda "
-                                 "al record 32767, fuori da localita.loc (15 record)");
+    EXPECT_EQ(run.messages()[0], QString("Lumetra|stop|Errore di I/O su locacap.cod: il record 4 "
+                                         "rimanda al record 32767, fuori da localita.loc (15 "
+                                         "record)\r") +
+                                     IoErrorRemedy);
     auto s = run.states()[0];
     EXPECT_EQ(column0(s), (QStringList{"ROMA", "ROMA", "CAGLIARI"}));
     EXPECT_EQ(s["RowNote"].toArray().size(), 3);

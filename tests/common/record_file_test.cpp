@@ -7,11 +7,15 @@
 #include "common/short_string.h"
 #include "support/fixtures.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <iconv.h>
 
 #include <array>
+#include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumetra::data::test {
@@ -91,9 +95,210 @@ TEST_F(RecordFileTest, AFileThatShrankIsAnIoErrorNotACrash) {
     EXPECT_EQ(file.read()[0], 9);
 }
 
+// Record numbers are signed 16-bit values: a file of more records is refused
+// when it is opened, before anything is read, however large it is (a sparse
+// gigabyte among them).
+TEST_F(RecordFileTest, FilesBeyondTheFormatsRecordLimitAreRefusedAtOpen) {
+    const auto path = dir.path() / "index";
+    const struct {
+        std::uintmax_t bytes;
+        const char* error; // nullptr: the file opens
+    } cases[] = {
+        {6u * RecordFile::MaxRecords, nullptr},
+        {6u * RecordFile::MaxRecords + 5, nullptr},
+        {6u * (RecordFile::MaxRecords + 1), "file troppo grande: 32768 record, il formato ne "
+                                            "ammette al più 32767"},
+        {std::uintmax_t{1} << 30, "file troppo grande: 178956970 record"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, "");
+        fs::resize_file(path, c.bytes);
+        if (!c.error) {
+            ASSERT_TRUE(file.open(path.string(), 6)) << c.bytes;
+            EXPECT_EQ(file.recordCount(), RecordFile::MaxRecords);
+            continue;
+        }
+        try {
+            file.open(path.string(), 6);
+            ADD_FAILURE() << c.bytes << " bytes opened";
+        } catch (const IoError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.error));
+        }
+        EXPECT_FALSE(file.isOpen());
+    }
+}
+
+// Messages number records from 1, name the file and end with what the user
+// can do.
+TEST_F(RecordFileTest, ErrorsNameTheFileAndNumberRecordsFromOne) {
+    const auto path = makeFile(5000);
+    const struct {
+        const char* name;
+        std::function<void(RecordFile&)> step;
+        std::string message;
+    } cases[] = {
+        {"read at the end",
+         [](RecordFile& f) {
+             f.seek(5000);
+             f.read();
+         },
+         "lettura oltre la fine del file, al record 5001"},
+        {"seek beyond the end", [](RecordFile& f) { f.seek(5001); },
+         "record 5002 fuori dal file (5000 record)"},
+        {"a file cut short",
+         [&](RecordFile& f) {
+             fs::resize_file(path, 6 * 4000);
+             f.seek(4500);
+             f.read();
+         },
+         "lettura del record 4501 non riuscita: il file è cambiato o è illeggibile"},
+    };
+    for (const auto& c : cases) {
+        RecordFile f;
+        ASSERT_TRUE(f.open(path, 6));
+        try {
+            c.step(f);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.what(),
+                      "Errore di I/O su " + path + ": " + c.message + "\r" + IoErrorRemedy)
+                << c.name;
+        }
+    }
+}
+
+// A file moved into the place of an open one, or a path with nothing at it,
+// is not the open file.
+TEST_F(RecordFileTest, IsFileAtTellsTheOpenFileFromOnePutInItsPlace) {
+    const auto path = makeFile(3);
+    ASSERT_TRUE(file.open(path, 6));
+    EXPECT_TRUE(file.isFileAt(path));
+    const auto other = (dir.path() / "other").string();
+    writeBytes(other, std::string(12, 'x'));
+    EXPECT_FALSE(file.isFileAt(other));
+    fs::rename(other, path);
+    EXPECT_FALSE(file.isFileAt(path));
+    ASSERT_TRUE(file.open(path, 6));
+    EXPECT_TRUE(file.isFileAt(path));
+    fs::remove(path);
+    EXPECT_FALSE(file.isFileAt(path));
+    file.close();
+    EXPECT_FALSE(file.isFileAt(path));
+}
+
+// The run scan finds what seeking to each record and reading it finds, ends
+// at the same read position and fails at the same record with the same
+// error, across the blocks it reads and over damaged length bytes.
+class FindPrefixTest : public RecordFileTest {
+protected:
+    static constexpr int kCount = 1000;
+    static constexpr ShortField kField = TLocalitaRec::LocField;
+
+    FindPrefixTest() {
+        std::string bytes;
+        for (int i = 0; i < kCount; ++i) {
+            std::array<std::uint8_t, TLocalitaRec::Size> record{};
+            TLocalitaRec rec;
+            rec.Loc = "R" + std::to_string(i / 100) + "/" + std::to_string(i);
+            rec.Pv = "RM";
+            rec.encode(record);
+            bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+        }
+        // Damage: lengths beyond the capacity and a zero length.
+        bytes[500 * TLocalitaRec::Size] = char(200);
+        bytes[501 * TLocalitaRec::Size] = char(0);
+        bytes[502 * TLocalitaRec::Size] = char(40);
+        path = (dir.path() / "localita.loc").string();
+        writeBytes(path, bytes);
+    }
+
+    // Seeks to each record in turn and reads it, as a search without the scan
+    // would; gives what it found and where it left the read position.
+    static std::pair<int, int> oneByOne(RecordFile& f, int from, int to, std::string_view text) {
+        for (int r = from; r < to; ++r) {
+            f.seek(r);
+            if (beginsWith(viewField(f.read(), kField), text))
+                return {r, f.position()};
+        }
+        return {-1, f.position()};
+    }
+
+    std::string path;
+};
+
+TEST_F(FindPrefixTest, FindsWhatReadingRecordByRecordFinds) {
+    const std::pair<int, int> ranges[] = {{0, kCount},   {0, 0},        {10, 5},  {345, 346},
+                                          {400, kCount}, {999, kCount}, {0, 408}, {406, 815}};
+    const char* texts[] = {"R", "R3",      "R3/", "R3/34",  "R3/345", "R9/999", "R10",
+                           "X", "R3/3456", "",    "R5/500", "R5/501", "R5/502", "R5/50"};
+    RecordFile scanned, byRecord;
+    ASSERT_TRUE(scanned.open(path, TLocalitaRec::Size));
+    ASSERT_TRUE(byRecord.open(path, TLocalitaRec::Size));
+    int matches = 0;
+    for (auto [from, to] : ranges) {
+        for (const char* text : texts) {
+            // Both start from a position of their own that the scan must not
+            // keep when it reads nothing.
+            scanned.seek(7);
+            byRecord.seek(7);
+            auto expected = oneByOne(byRecord, from, to, text);
+            EXPECT_EQ(scanned.findPrefix(from, to, kField, text), expected.first)
+                << from << ".." << to << " " << text;
+            EXPECT_EQ(scanned.position(), expected.second) << from << ".." << to << " " << text;
+            matches += expected.first >= 0;
+        }
+    }
+    EXPECT_GT(matches, 20); // the table finds, not only misses
+}
+
+TEST_F(FindPrefixTest, FailsWhereReadingRecordByRecordFails) {
+    const struct {
+        const char* name;
+        int from, to;
+        std::uintmax_t cutTo; // records left in the file once both are open; 0: none cut
+    } cases[] = {
+        {"beyond the end", 990, kCount + 5, 0},
+        {"before the start", -1, 10, 0},
+        {"a file cut short", 0, kCount, 700},
+        {"a file cut to one record", 300, kCount, 1},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path + ".copy", readBytes(path));
+        RecordFile scanned, byRecord;
+        ASSERT_TRUE(scanned.open(path + ".copy", TLocalitaRec::Size));
+        ASSERT_TRUE(byRecord.open(path + ".copy", TLocalitaRec::Size));
+        if (c.cutTo)
+            fs::resize_file(path + ".copy", c.cutTo * TLocalitaRec::Size);
+        std::string expected, got;
+        try {
+            oneByOne(byRecord, c.from, c.to, "X");
+        } catch (const IoError& e) {
+            expected = e.what();
+        }
+        try {
+            scanned.findPrefix(c.from, c.to, kField, "X");
+        } catch (const IoError& e) {
+            got = e.what();
+        }
+        EXPECT_FALSE(expected.empty()) << c.name;
+        EXPECT_EQ(got, expected) << c.name;
+        EXPECT_EQ(scanned.position(), byRecord.position()) << c.name;
+    }
+}
+
 TEST_F(RecordFileTest, MissingFileMakesOpenFail) {
     EXPECT_FALSE(file.open((dir.path() / "absent").string(), 6));
     EXPECT_FALSE(file.isOpen());
+}
+
+// The table the screen text is made with holds, for every byte, the
+// character that the UTF-8 conversion gives.
+TEST(Cp1252, CodeUnitTableAgreesWithTheUtf8Conversion) {
+    for (int b = 0; b < 256; ++b) {
+        auto decoded = firstUtf8Char(cp1252ToUtf8(std::string(1, static_cast<char>(b))));
+        ASSERT_TRUE(decoded) << b;
+        EXPECT_EQ(decoded->code, Cp1252CodeUnits[static_cast<std::size_t>(b)]) << b;
+    }
 }
 
 TEST(SignedValues, SixteenBitValuesReadAsSigned) {

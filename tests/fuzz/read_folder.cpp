@@ -85,16 +85,13 @@ int readLocalityFolder(const fs::path& dir, const std::vector<std::string>& sear
             if (!run)
                 continue;
             errors.attempt([&] {
+                requireRunStart(*run, files.indexes[mode], ordering, IoError::Pointer::Position);
                 files.seek(run->first - 1);
                 for (int i = 0; i < VisibleRows && !ordering.eof(); ++i)
                     files.readNext();
             });
             if (mode != ProvinceMode)
-                errors.attempt([&] {
-                    for (int n = run->first; n <= std::min(run->last, run->first + VisibleRows);
-                         ++n)
-                        files.searchFieldAt(n);
-                });
+                errors.attempt([&] { files.findInRun(run->first, run->last, searchKey); });
         }
         if (whole)
             errors.attempt([&] {
@@ -127,6 +124,7 @@ int readCity(const fs::path& dir, const std::string& base,
         if (!run)
             continue;
         errors.attempt([&] {
+            requireRunStart(*run, index, streets, IoError::Pointer::Record);
             streets.seek(run->first - 1);
             for (int i = 0; i < StreetVisibleRows && !streets.eof(); ++i)
                 ReadStreetRow(streets, civici, hasCivici);

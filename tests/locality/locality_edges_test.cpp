@@ -68,6 +68,24 @@ struct EdgeCase {
     friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// Puts in place of the program's locality files, while it runs, those of
+// another set: L010 to L039, numbered alike, with their postal codes rising
+// and one province, so that every ordering of the set starts with L010.
+void replaceSet(const ProgramDir& d) {
+    Rows rows = numberedLocalities(40);
+    rows.erase(rows.begin(), rows.begin() + 10);
+    ProgramDir other{rows, sampleProvinces()};
+    for (const char* file : {"localita.loc", "localita.lox", "locacap.cod", "locacap.cox",
+                             "locapv.cod", "locapv.cox", "cap.pv"})
+        fs::rename(other / file, d / file);
+}
+
+// Sets the 1-based start that an index entry holds.
+void setRunStart(const fs::path& index, std::size_t entry, int start) {
+    patch(index, TChiaveRec::Size, entry, TChiaveRec::NumOffset,
+          {start & 0xFF, (start >> 8) & 0xFF});
+}
+
 QString entry(int n) {
     return QString::asprintf("L%03d", n);
 }
@@ -158,8 +176,62 @@ const EdgeCase kCases[] = {
      .thumb = 28,
      .mode = "cap",
      .max = kCapCount,
-     .message = "Lumetra|stop|Errore di I/O su locacap.cod: il record 3 rimanda al record 32767, "
-                "fuori da localita.loc (30 record)"},
+     .message = "Lumetra|stop|Errore di I/O su locacap.cod: il record 4 rimanda al record 32767, "
+                "fuori da localita.loc (30 record)\r"},
+    // An index entry whose run starts outside its ordering: the message names
+    // the index file and its entry, and the window stays as it was.
+    {.name = "RunStartBeforeTheOrdering",
+     .before = [](const ProgramDir& d) { setRunStart(d / "localita.lox", 0, 0); },
+     .script = "type l",
+     .shown = range(0, 7),
+     .message = "Lumetra|stop|Errore di I/O su localita.lox: il record 1 rimanda alla posizione "
+                "0, fuori da localita.loc (30 record)\r"},
+    {.name = "RunStartBeyondThePostalCodeOrdering",
+     .before = [](const ProgramDir& d) { setRunStart(d / "locacap.cox", 0, 40); },
+     .script = "menu perCAP1\ntype 1",
+     .shown = reversed(22, 29),
+     .thumb = 9,
+     .mode = "cap",
+     .max = kCapCount,
+     .message = "Lumetra|stop|Errore di I/O su locacap.cox: il record 1 rimanda alla posizione "
+                "40, fuori da locacap.cod (32 record)\r"},
+    // A run said to go beyond the ordering is scanned to the ordering's end;
+    // then the entry that starts the next run is named. The first fill stays.
+    {.name = "RunEndBeyondTheOrdering",
+     .before = [](const ProgramDir& d) { setRunStart(d / "localita.lox", 2, 40); },
+     .script = "type l01x",
+     .shown = range(10, 17),
+     .thumb = 8,
+     .message = "Lumetra|stop|Errore di I/O su localita.lox: il record 3 rimanda alla posizione "
+                "40, fuori da localita.loc (30 record)\r"},
+    // An index larger than 16-bit record numbers reach (a sparse gigabyte) is
+    // refused when it is opened, before anything is read: the mode in use
+    // stays.
+    {.name = "OversizedIndexIsRefusedAtOpen",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "locacap.cox", 1 << 30); },
+     .script = "menu perCAP1",
+     .shown = range(0, 7),
+     .message = "Lumetra|stop|Errore di I/O su locacap.cox: file troppo grande: 178956970 record, "
+                "il formato ne ammette al più 32767\r"},
+    // Another data set moved in while the program runs: entering a mode reads
+    // that set alone, its localita.loc included, in every mode.
+    {.name = "SetReplacedThenLocalityMode",
+     .meanwhile = replaceSet,
+     .later = "menu perLocalit1",
+     .shown = range(10, 17)},
+    {.name = "SetReplacedThenPostalCodeMode",
+     .meanwhile = replaceSet,
+     .later = "menu perCAP1",
+     .shown = range(10, 17),
+     .thumb = 9,
+     .mode = "cap"},
+    {.name = "SetReplacedThenProvinceMode",
+     .meanwhile = replaceSet,
+     .later = "menu perProvincia1\ntype mi\nkey Return\nkey PageDown\nkey PageDown",
+     .shown = range(18, 25),
+     .row = 7,
+     .thumb = 16,
+     .mode = "pv"},
     // Four characters find the last entry of the last run of an ordering.
     {.name = "LastLocalityByFourLetters", .script = "type l029", .shown = {29}, .thumb = 27},
     {.name = "LastPostalCodeByFourDigits",

@@ -1,6 +1,7 @@
 // The street window at the edges of its data: empty and damaged files, a city
 // that cannot be read after another was open, windows cut short by the end
 // of the street file, and the row the grid remembers.
+#include "common/io_error.h"
 #include "common/records.h"
 #include "support/case_name.h"
 #include "support/drive.h"
@@ -45,7 +46,8 @@ struct EdgeCase {
     int row = 0;
     int bar = 0;
     const char* note = ""; // the current row's civic text
-    // The file that the one message box expected names, or nothing for none.
+    // The file that the one message box expected names, or nothing for none,
+    // and what it says of it ("{dir}" stands for the program's folder).
     const char* failingFile = nullptr;
     const char* failure = "";
     bool cityOpen = true;
@@ -101,12 +103,36 @@ const EdgeCase kCases[] = {
      .failingFile = "zone/napoli.lox",
      .failure = "file più corto di un record",
      .cityOpen = false},
+    // The index leads outside the street file: the message names the index
+    // and its entry, and the window stays as it was.
+    {.name = "RunStartBeyondTheStreetFile",
+     .before =
+         [](const ProgramDir& d) {
+             std::string bytes = data::test::readBytes(d / "zone/roma.lox");
+             bytes[TChiaveRec::NumOffset] = char(500 & 0xFF);
+             bytes[TChiaveRec::NumOffset + 1] = char(500 >> 8);
+             data::test::writeBytes(d / "zone/roma.lox", bytes);
+         },
+     .script = "menu Stradari1\ncity 20\ntype v\nkey Return",
+     .shown = range(0, 6),
+     .note = "CIVICI 0",
+     .failingFile = "zone/roma.lox",
+     .failure = "il record 1 rimanda al record 500, fuori da {dir}/zone/roma.loc (30 record)"},
+    // A street index larger than 16-bit record numbers reach is refused when
+    // it is opened: the city is refused.
+    {.name = "OversizedStreetIndexIsRefusedAtOpen",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "zone/napoli.lox", 1 << 30); },
+     .script = "menu Stradari1\ncity 13",
+     .failingFile = "zone/napoli.lox",
+     .failure = "file troppo grande: 178956970 record, il formato ne ammette al più 32767",
+     .cityOpen = false},
+    // Street 4 leads to civic text 2 of a civic file cut to one.
     {.name = "ReadErrorOnTheFirstPageAfterAGoodCity",
      .before =
          [](const ProgramDir& d) { fs::resize_file(d / "zone/napoli.civ", TCivicoRec::Size); },
      .script = "menu Stradari1\ncity 20\ntype via s01\nkey Return\ncity 13",
-     .failingFile = "zone/napoli.civ",
-     .failure = "lettura oltre la fine del file, al record 1",
+     .failingFile = "zone/napoli.loc",
+     .failure = "il record 4 rimanda al record 2, fuori da {dir}/zone/napoli.civ (1 record)",
      .cityOpen = false},
 };
 
@@ -128,8 +154,10 @@ TEST_P(StreetEdges, LeaveTheWindowSound) {
     const QStringList messages(shownMessages.begin(), shownMessages.end());
     if (c.failingFile) {
         QString path = QString::fromStdString((dir / c.failingFile).string());
+        QString failure = QString::fromUtf8(c.failure).replace(
+            "{dir}", QString::fromStdString(dir.path().string()));
         EXPECT_EQ(messages.join('\n').toStdString(),
-                  ("Lumetra|stop|Errore di I/O su " + path + ": " + QString::fromUtf8(c.failure))
+                  ("Lumetra|stop|Errore di I/O su " + path + ": " + failure + "\r" + IoErrorRemedy)
                       .toStdString());
     } else {
         EXPECT_TRUE(messages.empty()) << messages.join('\n').toStdString();

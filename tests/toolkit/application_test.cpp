@@ -54,7 +54,9 @@ TEST(ApplicationErrorTest, AnErrorEndsTheEventAndIsReported) {
     QCoreApplication::sendPostedEvents(&reader);
 
     const MessageRecorder::Message report{
-        "Lumetra", "Errore di I/O su localita.loc: record 9 oltre la fine del file",
+        "Lumetra",
+        QString("Errore di I/O su localita.loc: record 9 oltre la fine del file\r") +
+            lumetra::IoErrorRemedy,
         MessageIcon::Stop};
     EXPECT_EQ(recorder.messages, (QList<MessageRecorder::Message>{report, report}));
     EXPECT_EQ(reader.rowsFilled, 2);

@@ -16,6 +16,15 @@ loadRecords(Violations& violations, const std::filesystem::path& dir, const std:
             violations.add(name, "missing");
         return std::nullopt;
     }
+    // A file of more records than 16-bit numbers reach is reported whole,
+    // never read.
+    auto size = std::filesystem::file_size(path, ec);
+    const auto whole = ec ? 0 : size / static_cast<std::uintmax_t>(recordSize);
+    if (whole > static_cast<std::uintmax_t>(MaxRecords)) {
+        violations.add(name, std::to_string(whole) + " records, at most " +
+                                 std::to_string(MaxRecords) + " fit 16-bit record numbers");
+        return std::nullopt;
+    }
     RecordFile file;
     try {
         if (!file.open(path.string(), recordSize)) {
@@ -27,16 +36,12 @@ loadRecords(Violations& violations, const std::filesystem::path& dir, const std:
         return std::nullopt;
     }
     const int count = file.recordCount();
-    auto size = std::filesystem::file_size(path, ec);
     auto partial = ec ? 0 : size % static_cast<std::uintmax_t>(recordSize);
     if (partial != 0)
         violations.add(name, count + 1,
                        "partial record of " + std::to_string(partial) +
                            " bytes at the end of the file (records are " +
                            std::to_string(recordSize) + " bytes)");
-    if (count > MaxRecords)
-        violations.add(name, std::to_string(count) + " records, at most " +
-                                 std::to_string(MaxRecords) + " fit 16-bit record numbers");
 
     std::vector<std::vector<std::uint8_t>> records;
     for (int i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/record_file.h"
+
 namespace lumetra::data {
 
 // The file names of the locality side, in the program's folder.
@@ -12,7 +14,7 @@ inline constexpr const char* LocapvCox = "locapv.cox";
 inline constexpr const char* CapPv = "cap.pv";
 
 // Record numbers are signed 16-bit values.
-inline constexpr int MaxRecords = 32767;
+inline constexpr int MaxRecords = RecordFile::MaxRecords;
 // An ordering must fill the main window's first page (8 rows) and a street
 // file the street window's (7 rows), with at least one entry to spare.
 inline constexpr int LocalityVisibleRows = 8;

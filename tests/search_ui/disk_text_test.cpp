@@ -1,0 +1,48 @@
+// Text between the data files and the screen: Windows-1252 bytes to QString
+// through a table, and back.
+#include "common/cp1252.h"
+#include "search_ui/disk_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumetra {
+namespace {
+
+std::string everyByte() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+TEST(DiskText, EveryByteShowsAsTheUtf8ConversionShowsIt) {
+    const std::string bytes = everyByte();
+    EXPECT_EQ(fromDisk(bytes), QString::fromStdString(cp1252ToUtf8(bytes)));
+    EXPECT_EQ(fromDisk("CITT\xC0 \x80 \x8A\x9F"), QString::fromUtf8("CITTÀ € ŠŸ"));
+    EXPECT_TRUE(fromDisk("").isEmpty());
+}
+
+TEST(DiskText, ScreenTextGoesBackToItsBytes) {
+    EXPECT_EQ(toDisk(fromDisk(everyByte())), everyByte());
+    // A character Windows-1252 has no byte for becomes a NUL, one per UTF-16
+    // code unit.
+    const struct {
+        const char* utf8;
+        std::string bytes;
+    } cases[] = {
+        {"SANT'ANNA", "SANT'ANNA"},
+        {"Č", std::string(1, '\0')},
+        {"A\xF0\x9F\x98\x80"
+         "B",
+         std::string("A\0\0B", 4)},
+        {"\xC2\x80", std::string(1, '\0')}, // U+0080: the byte 0x80 is the euro sign
+        {"\xC2\x81", "\x81"},               // a byte Windows-1252 leaves undefined
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toDisk(QString::fromUtf8(c.utf8)), c.bytes) << c.utf8;
+}
+
+} // namespace
+} // namespace lumetra
