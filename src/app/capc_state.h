@@ -32,6 +32,7 @@ struct CapcState {
     // The active mode's prefix index (Windows-1252 keys, 1-based run starts).
     std::vector<std::string> IndexKeys;
     std::vector<int> IndexStarts;
+    bool IndexAscending = false; // the keys ascend, as a sound index's do
     // Per row of the result window: the locality's Rec, Bil and Note.
     QStringList RowRec, RowBil, RowNote;
     // The province table, in file order.

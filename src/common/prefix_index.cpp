@@ -2,9 +2,11 @@
 
 #include "common/records.h"
 
+#include <algorithm>
+
 namespace lumetra {
 
-void loadPrefixIndex(RecordFile& index, std::vector<std::string>& keys, std::vector<int>& starts) {
+bool loadPrefixIndex(RecordFile& index, std::vector<std::string>& keys, std::vector<int>& starts) {
     keys.clear();
     starts.clear();
     index.seek(0);
@@ -15,17 +17,29 @@ void loadPrefixIndex(RecordFile& index, std::vector<std::string>& keys, std::vec
         keys.emplace_back(viewField(record, TChiaveRec::ChiaveField));
         starts.push_back(readInt16(record, TChiaveRec::NumOffset));
     }
+    return std::is_sorted(keys.begin(), keys.end());
 }
 
+// With ascending keys, every key that the search key begins is at least the
+// search key, and every key at least the search key that it does not begin
+// is greater than all those it begins: the first key not below the search
+// key is the first match, if any key matches.
 std::optional<Run> findRun(const std::vector<std::string>& keys, const std::vector<int>& starts,
-                           std::string_view searchKey, int count) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (beginsWith(keys[i], searchKey)) {
-            int last = i + 1 < starts.size() ? starts[i + 1] - 1 : count;
-            return Run{starts[i], last, static_cast<int>(i)};
-        }
+                           std::string_view searchKey, int count, bool ascending) {
+    std::size_t i = 0;
+    if (ascending) {
+        i = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), searchKey) -
+                                     keys.begin());
+        if (i < keys.size() && !beginsWith(keys[i], searchKey))
+            i = keys.size();
+    } else {
+        while (i < keys.size() && !beginsWith(keys[i], searchKey))
+            ++i;
     }
-    return std::nullopt;
+    if (i == keys.size())
+        return std::nullopt;
+    int last = i + 1 < starts.size() ? starts[i + 1] - 1 : count;
+    return Run{starts[i], last, static_cast<int>(i)};
 }
 
 void requireRunStart(const Run& run, const RecordFile& index, const RecordFile& ordering,

@@ -12,7 +12,9 @@ namespace lumetra {
 
 // Reads every record of an open prefix index from the first, replacing the
 // contents of the two parallel lists with its keys and 1-based run starts.
-void loadPrefixIndex(RecordFile& index, std::vector<std::string>& keys, std::vector<int>& starts);
+// Gives whether the keys ascend in byte order (equal neighbours allowed), as
+// every sound index's do, so that findRun may look them up by halves.
+bool loadPrefixIndex(RecordFile& index, std::vector<std::string>& keys, std::vector<int>& starts);
 
 // A run of an ordering, as 1-based first and last positions, and the 0-based
 // index entry it belongs to.
@@ -24,9 +26,11 @@ struct Run {
 
 // The run of the first key, in index order, that the search key begins:
 // from its start up to the next key's start - 1, or up to `count` (the
-// ordering's size) for the last key. Nothing when no key matches.
+// ordering's size) for the last key. Nothing when no key matches. Keys known
+// to ascend are looked up by halves, with the same result as going through
+// them in order; others are gone through in order.
 std::optional<Run> findRun(const std::vector<std::string>& keys, const std::vector<int>& starts,
-                           std::string_view searchKey, int count);
+                           std::string_view searchKey, int count, bool ascending = false);
 
 // A run whose start lies outside its ordering, before its first entry or
 // beyond its end (an empty ordering ends at 1), is an IoError that names the

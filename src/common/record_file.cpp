@@ -1,21 +1,22 @@
 #include "common/record_file.h"
 
+#include "common/guarded_read.h"
 #include "common/io_error.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace lumetra {
 namespace {
 
 // A window's worth of records after a seek; blocks of this many bytes while
-// the reading goes on in order or a run is scanned.
+// the reading goes on in order.
 constexpr int kAfterSeek = 8;
 constexpr int kBlockBytes = 64 * 1024;
 
@@ -41,6 +42,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
         bufferFirst_ = std::exchange(other.bufferFirst_, 0);
         bufferCount_ = std::exchange(other.bufferCount_, 0);
+        map_ = std::exchange(other.map_, nullptr);
+        mapBytes_ = std::exchange(other.mapBytes_, 0);
     }
     return *this;
 }
@@ -76,6 +79,10 @@ bool RecordFile::open(const std::string& path, int recordSize) {
 }
 
 void RecordFile::close() {
+    if (map_)
+        ::munmap(const_cast<std::uint8_t*>(map_), mapBytes_);
+    map_ = nullptr;
+    mapBytes_ = 0;
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -142,8 +149,7 @@ void RecordFile::fill(int wanted) {
         got += static_cast<std::size_t>(n);
     }
     if (got < size)
-        throw IoError(path_, "lettura del record " + std::to_string(pos_ + 1) +
-                                 " non riuscita: il file è cambiato o è illeggibile");
+        throw unreadable();
     bufferFirst_ = pos_;
     bufferCount_ = static_cast<int>(got / size);
 }
@@ -160,36 +166,107 @@ std::span<const std::uint8_t> RecordFile::read() {
     return {buffer_.get() + offset, static_cast<std::size_t>(recordSize_)};
 }
 
+namespace {
+
+// A scan of mapped records, in a form that a bus error may cut short: plain
+// values only, the record being read kept where the error leaves it.
+struct Scan {
+    const std::uint8_t* records;
+    std::size_t recordSize;
+    ShortField field;
+    std::string_view text;
+    int end;
+    volatile int at; // the record being compared; past the last one at the end
+    int found;
+};
+
+void scanRecords(void* context) {
+    auto& scan = *static_cast<Scan*>(context);
+    const auto offset = static_cast<std::size_t>(scan.field.offset);
+    const auto length = scan.text.size();
+    const auto* text = reinterpret_cast<const std::uint8_t*>(scan.text.data());
+    for (int r = scan.at; r < scan.end; ++r) {
+        scan.at = r;
+        const std::uint8_t* record = scan.records + static_cast<std::size_t>(r) * scan.recordSize;
+        // The length byte within the capacity: the text is a prefix of the
+        // field when the field is long enough and starts with it. Beyond it
+        // (damage): the field as viewShortString reads it.
+        const std::uint8_t stored = record[offset];
+        bool match = false;
+        if (stored <= scan.field.capacity) {
+            if (length > 0 && stored >= length) {
+                std::size_t same = 0;
+                while (same < length && record[offset + 1 + same] == text[same])
+                    ++same;
+                match = same == length;
+            }
+        } else {
+            match = beginsWith(viewField({record, scan.recordSize}, scan.field), scan.text);
+        }
+        if (match) {
+            scan.found = r;
+            return;
+        }
+    }
+    scan.at = scan.end;
+}
+
+} // namespace
+
+// The records are compared where they lie in the file's pages, mapped once,
+// with nothing copied. Only the records the file still holds are looked at;
+// one that it lost before or during the scan is the read error pread would
+// give for it.
 int RecordFile::findPrefix(int from, int to, ShortField field, std::string_view text) {
     if (from >= to)
         return -1;
     seek(from);
-    const auto size = static_cast<std::size_t>(recordSize_);
-    const auto length = text.size();
-    const auto at = static_cast<std::size_t>(field.offset);
-    while (pos_ < to) {
-        requireReadable();
-        if (pos_ < bufferFirst_ || pos_ >= bufferFirst_ + bufferCount_)
-            fill(std::min(to, count_) - pos_);
-        const int last = std::min(bufferFirst_ + bufferCount_, to);
-        const std::uint8_t* record =
-            buffer_.get() + static_cast<std::size_t>(pos_ - bufferFirst_) * size;
-        for (; pos_ < last; ++pos_, record += size) {
-            // The length byte within the capacity: the text is a prefix of
-            // the field when the field is long enough and starts with it.
-            // Beyond it (damage): the field as viewShortString reads it.
-            const std::uint8_t stored = record[at];
-            const bool match = stored <= field.capacity
-                                   ? !text.empty() && stored >= length &&
-                                         std::memcmp(record + at + 1, text.data(), length) == 0
-                                   : beginsWith(viewField({record, size}, field), text);
-            if (match) {
-                ++pos_;
-                return pos_ - 1;
-            }
+    const int end = std::min(to, count_);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw IoError(path_, "stato del file illeggibile");
+    const int held = static_cast<int>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0)) /
+                                     static_cast<std::uintmax_t>(recordSize_),
+                                 static_cast<std::uintmax_t>(count_)));
+    Scan scan{
+        nullptr, static_cast<std::size_t>(recordSize_), field, text, std::min(end, held), from, -1};
+    if (scan.at < scan.end) {
+        scan.records = mapped();
+        if (!guardedRead(scanRecords, &scan)) {
+            pos_ = scan.at;
+            throw unreadable();
         }
     }
+    if (scan.found >= 0) {
+        pos_ = scan.found + 1;
+        return scan.found;
+    }
+    // Where reading record by record would go on: the first record not
+    // compared, which the file may have lost.
+    pos_ = std::max(from, scan.end);
+    if (pos_ < end)
+        throw unreadable();
+    pos_ = end;
+    if (end < to)
+        requireReadable();
     return -1;
+}
+
+const std::uint8_t* RecordFile::mapped() {
+    if (!map_) {
+        mapBytes_ = static_cast<std::size_t>(count_) * static_cast<std::size_t>(recordSize_);
+        void* map = ::mmap(nullptr, mapBytes_, PROT_READ, MAP_SHARED, fd_, 0);
+        if (map == MAP_FAILED)
+            throw IoError(path_, "impossibile leggere il file");
+        map_ = static_cast<const std::uint8_t*>(map);
+    }
+    return map_;
+}
+
+IoError RecordFile::unreadable() const {
+    return {path_, "lettura del record " + std::to_string(pos_ + 1) +
+                       " non riuscita: il file è cambiato o è illeggibile"};
 }
 
 } // namespace lumetra

@@ -10,15 +10,17 @@
 
 namespace lumetra {
 
+class IoError;
+
 // A read-only file of fixed-size records with no header: record n (0-based)
 // starts at byte n * recordSize, and the record count is the file size divided
 // by the record size (a trailing partial record is not a record). Record
 // numbers are signed 16-bit values in the files, so no file holds more than
 // MaxRecords records. Records are read through a buffer: a few at a time after
-// a seek, large blocks while the reading goes on in order or a run is
-// scanned. Every seek and read is checked: a position outside the file, or a
-// file that has become shorter since it was opened, is an IoError. Errors
-// number records from 1.
+// a seek, large blocks while the reading goes on in order; a run is scanned
+// where it lies in the file's mapped pages. Every seek and read is checked: a
+// position outside the file, or a file that has become shorter since it was
+// opened, is an IoError. Errors number records from 1.
 class RecordFile {
 public:
     static constexpr int MaxRecords = 32767;
@@ -57,16 +59,21 @@ public:
     std::span<const std::uint8_t> read();
 
     // The first record from `from` up to `to` - 1 (0-based) whose short-string
-    // field begins with text (see beginsWith), or -1 when none does. It reads
-    // as seeking to each record in turn and reading it would, and fails where
-    // that would, but reads in large blocks and compares the field where it
-    // lies in the buffer. The read position ends just past the last record
-    // compared; with `from` not below `to` nothing is read and it stays.
+    // field begins with text (see beginsWith), or -1 when none does. It finds
+    // and fails as seeking to each record in turn and reading it would, but
+    // compares the field where it lies in the file's pages, copying nothing.
+    // The read position ends just past the last record compared; with `from`
+    // not below `to` nothing is read and it stays.
     int findPrefix(int from, int to, ShortField field, std::string_view text);
 
 private:
     void requireOpen(const char* operation) const;
     void requireReadable() const;
+    // The error for a record at the read position that the file no longer
+    // holds or cannot give.
+    IoError unreadable() const;
+    // The file's records, mapped on the first scan and until the file closes.
+    const std::uint8_t* mapped();
     // Reads up to `wanted` records from the read position on into the buffer.
     void fill(int wanted);
 
@@ -80,6 +87,8 @@ private:
     int bufferCapacity_ = 0; // in records
     int bufferFirst_ = 0;
     int bufferCount_ = 0;
+    const std::uint8_t* map_ = nullptr;
+    std::size_t mapBytes_ = 0;
 };
 
 } // namespace lumetra

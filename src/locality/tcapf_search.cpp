@@ -110,7 +110,7 @@ void TCapF::switchMode(ModeId mode) {
     s_.SavedRow = StringGrid1->row();
     ScrollBar1->setPosition(def.thumbPastFirstPage ? s_.VisibleRows + 1 : 0);
     ScrollBar1->setMax(s_.RecordCount);
-    loadPrefixIndex(s_.files.indexes[mode], s_.IndexKeys, s_.IndexStarts);
+    s_.IndexAscending = loadPrefixIndex(s_.files.indexes[mode], s_.IndexKeys, s_.IndexStarts);
     if (mode != LocalityMode || isVisible())
         Cerca->setFocus();
     if (firstPageError)
@@ -163,7 +163,8 @@ void TCapF::CercaChange() {
 
     const RecordFile& index = s_.files.indexes[s_.files.active];
     const RecordFile& ordering = s_.files.ordering(s_.files.active);
-    auto run = findRun(s_.IndexKeys, s_.IndexStarts, toDisk(s_.SearchKey), s_.RecordCount);
+    auto run = findRun(s_.IndexKeys, s_.IndexStarts, toDisk(s_.SearchKey), s_.RecordCount,
+                       s_.IndexAscending);
     if (run)
         requireRunStart(*run, index, ordering, IoError::Pointer::Position);
     int start = run ? run->first : 1;

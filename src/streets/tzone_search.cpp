@@ -140,7 +140,7 @@ void TZone::openCity(const StreetPaths& paths) {
     s_.StreetCount = s_.streets.recordCount();
     ScrollBar2->setPosition(0);
     ScrollBar2->setMax(s_.StreetCount);
-    loadPrefixIndex(s_.index, s_.StreetKeys, s_.StreetStarts);
+    s_.StreetKeysAscending = loadPrefixIndex(s_.index, s_.StreetKeys, s_.StreetStarts);
 }
 
 void TZone::fill() {
@@ -174,8 +174,8 @@ void TZone::CercaZonaChange() {
     int first = 0;
     int last = 0;
     bool keyFound = false;
-    if (auto run =
-            findRun(s_.StreetKeys, s_.StreetStarts, toDisk(s_.StreetSearchKey), s_.StreetCount)) {
+    if (auto run = findRun(s_.StreetKeys, s_.StreetStarts, toDisk(s_.StreetSearchKey),
+                           s_.StreetCount, s_.StreetKeysAscending)) {
         requireRunStart(*run, s_.index, s_.streets, IoError::Pointer::Record);
         first = run->first;
         last = run->last;

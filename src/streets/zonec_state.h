@@ -20,6 +20,7 @@ struct ZonecState {
     // The chosen city's index (Windows-1252 keys, 1-based run starts).
     std::vector<std::string> StreetKeys;
     std::vector<int> StreetStarts;
+    bool StreetKeysAscending = false; // the keys ascend, as a sound index's do
     QString LastStreetText;
     QString StreetSearchKey;
     int StreetSavedRow = 0;

@@ -78,25 +78,62 @@ TEST_F(StreetRowTest, WithoutCivicFileTheCivicTextIsEmptyAndTheFileUntouched) {
     EXPECT_TRUE(streets.eof());
 }
 
+// Ascending keys looked up by halves give what going through them in order
+// gives.
 TEST(FindRun, TakesTheFirstKeyThatTheSearchKeyBegins) {
-    std::vector<std::string> keys{"ABA", "ABB", "BA", "BAR", "ZUG"};
-    std::vector<int> starts{1, 3, 7, 8, 12};
+    std::vector<std::string> keys{"ABA", "ABB", "BA", "BA", "BAR", "ZUG"};
+    std::vector<int> starts{1, 3, 7, 7, 8, 12};
     struct Case {
         const char* key;
-        int first, last; // 0, 0: no run
+        int first, last, entry; // 0, 0: no run
     };
-    for (Case c : {Case{"A", 1, 2}, Case{"ABB", 3, 6}, Case{"B", 7, 7}, Case{"BAR", 8, 11},
-                   Case{"Z", 12, 15}, Case{"ZUGX", 0, 0}, Case{"C", 0, 0}, Case{"", 0, 0},
-                   Case{"a", 0, 0}}) {
-        auto run = findRun(keys, starts, c.key, 15);
-        if (c.first == 0) {
-            EXPECT_FALSE(run) << c.key;
-        } else {
-            ASSERT_TRUE(run) << c.key;
-            EXPECT_EQ(run->first, c.first) << c.key;
-            EXPECT_EQ(run->last, c.last) << c.key;
+    for (bool byHalves : {false, true}) {
+        for (Case c : {Case{"A", 1, 2, 0}, Case{"ABB", 3, 6, 1}, Case{"B", 7, 6, 2},
+                       Case{"BA", 7, 6, 2}, Case{"BAR", 8, 11, 4}, Case{"Z", 12, 15, 5},
+                       Case{"ZUGX", 0, 0, 0}, Case{"C", 0, 0, 0}, Case{"", 0, 0, 0},
+                       Case{"a", 0, 0, 0}, Case{"AB", 1, 2, 0}, Case{"\xFF", 0, 0, 0}}) {
+            auto run = findRun(keys, starts, c.key, 15, byHalves);
+            if (c.first == 0) {
+                EXPECT_FALSE(run) << c.key << byHalves;
+            } else {
+                ASSERT_TRUE(run) << c.key << byHalves;
+                EXPECT_EQ(run->first, c.first) << c.key << byHalves;
+                EXPECT_EQ(run->last, c.last) << c.key << byHalves;
+                EXPECT_EQ(run->entry, c.entry) << c.key << byHalves;
+            }
         }
     }
+}
+
+// Only an index whose keys ascend is looked up by halves: in any other the
+// first matching key may come after greater ones.
+TEST(FindRun, KeysThatDoNotAscendAreGoneThroughInOrder) {
+    const auto dir = fs::temp_directory_path() / ("lumetra-index-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const struct {
+        std::vector<TChiaveRec> index;
+        bool ascending;
+        int entry; // of the run of "BA"
+    } cases[] = {
+        {{{"AB", 1}, {"BA", 4}, {"BB", 9}}, true, 1},
+        {{{"AB", 1}, {"BA", 4}, {"BA", 6}}, true, 1},
+        {{{"BB", 1}, {"BA", 4}, {"AB", 9}}, false, 1},
+        {{{"BAR", 1}, {"ABA", 4}, {"BA", 9}}, false, 0},
+    };
+    for (const auto& c : cases) {
+        writeRecords<TChiaveRec>(dir / "i.lox", c.index);
+        RecordFile index;
+        ASSERT_TRUE(index.open((dir / "i.lox").string(), TChiaveRec::Size));
+        std::vector<std::string> keys;
+        std::vector<int> starts;
+        const bool ascending = loadPrefixIndex(index, keys, starts);
+        EXPECT_EQ(ascending, c.ascending) << c.index[0].Chiave;
+        auto run = findRun(keys, starts, "BA", 20, ascending);
+        ASSERT_TRUE(run) << c.index[0].Chiave;
+        EXPECT_EQ(run->entry, c.entry) << c.index[0].Chiave;
+        EXPECT_EQ(run->first, c.index[static_cast<std::size_t>(c.entry)].Num);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(ZoneCities, NameTheirFilesInTheZoneFolder) {
