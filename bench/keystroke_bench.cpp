@@ -309,6 +309,8 @@ int main(int argc, char** argv) {
     std::vector<Steps> scrolls, firsts;
     firstKeystroke(root / "bundled", "bundled", "R", firsts);
     firstKeystroke(root / "limit", "limit", "A", firsts);
+    // The whole run scanned by the first search (a text pasted at once).
+    firstKeystroke(root / "limit", "limit, AAAZ pasted", "AAAZ", firsts);
     benchMainWindow(root / "bundled", "bundled",
                     {{"ROMA", "MILANO", "SAN GIOVANNI IN PERSICETO", "ZUGLIO", "QWERTY", "CASTEL"},
                      {"00100", "20121", "39100", "98100", "99999"},

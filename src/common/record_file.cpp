@@ -256,7 +256,7 @@ int RecordFile::findPrefix(int from, int to, ShortField field, std::string_view 
 const std::uint8_t* RecordFile::mapped() {
     if (!map_) {
         mapBytes_ = static_cast<std::size_t>(count_) * static_cast<std::size_t>(recordSize_);
-        void* map = ::mmap(nullptr, mapBytes_, PROT_READ, MAP_SHARED, fd_, 0);
+        void* map = ::mmap(nullptr, mapBytes_, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, 0);
         if (map == MAP_FAILED)
             throw IoError(path_, "impossibile leggere il file");
         map_ = static_cast<const std::uint8_t*>(map);
