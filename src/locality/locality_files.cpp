@@ -12,8 +12,8 @@ LocalityEntry LocalityFiles::readNext() {
     }
     RecordFile& file = orderings[active];
     const auto entry = file.read();
-    const int num = readInt16(entry, active == CapMode ? TCapIndiceRec::NumOffset
-                                                        : TPvIndiceRec::NumOffset);
+    const int num =
+        readInt16(entry, active == CapMode ? TCapIndiceRec::NumOffset : TPvIndiceRec::NumOffset);
     if (num < 1 || num > loc.recordCount())
         throw IoError::pointsOutside(file.path(), file.position(), IoError::Pointer::Record, num,
                                      loc.path(), loc.recordCount());

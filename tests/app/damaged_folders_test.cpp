@@ -50,13 +50,15 @@ const DamageCase kCases[] = {
      [](const ProgramDir& d) {
          patchRecord(d / "localita.lox", TChiaveRec::Size, 0, TChiaveRec::NumOffset, kFarAway);
      },
-     {{"type l", "localita.loc"},
-      {"type 0", "localita.loc"},
+     // The run is refused before the window moves: the grid keeps the first
+     // page, whose keys show nothing.
+     {{"type l", "localita.lox"},
+      {"type 0", "localita.lox"},
       {"type 1"},
-      {"key Backspace", "localita.loc"},
+      {"key Backspace", "localita.lox"},
       {"key Return"},
-      {"key Down", "localita.loc"},
-      {"key PageUp", "localita.loc"},
+      {"key Down"},
+      {"key PageUp"},
       {"key Escape"},
       {"menu perCAP1"},
       {"menu perLocalit1"},

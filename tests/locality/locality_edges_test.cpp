@@ -82,8 +82,8 @@ void replaceSet(const ProgramDir& d) {
 
 // Sets the 1-based start that an index entry holds.
 void setRunStart(const fs::path& index, std::size_t entry, int start) {
-    patch(index, TChiaveRec::Size, entry, TChiaveRec::NumOffset,
-          {start & 0xFF, (start >> 8) & 0xFF});
+    data::test::patchRecord(index, TChiaveRec::Size, entry, TChiaveRec::NumOffset,
+                            {start & 0xFF, (start >> 8) & 0xFF});
 }
 
 QString entry(int n) {

@@ -26,7 +26,8 @@ namespace {
 }
 
 QString report(const char* file) {
-    return QStringLiteral("Errore di I/O su %1: record 9 oltre la fine del file").arg(file);
+    return QStringLiteral("Errore di I/O su %1: record 9 oltre la fine del file\r%2")
+        .arg(file, IoErrorRemedy);
 }
 
 void showMissing() {
