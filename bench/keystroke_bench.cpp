@@ -18,11 +18,13 @@
 #include "data/builder.h"
 #include "data/csv_writer.h"
 #include "search_ui/disk_text.h"
+#include "search_ui/search_box.h"
 #include "streets/tzone.h"
 #include "streets/zonec_state.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
+#include "toolkit/user_action.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -161,10 +163,11 @@ void benchMainWindow(const fs::path& dir, const std::string& set, const Words& w
     ZonecState zone;
     InfoState info;
     TCapF window(state, zone, info);
-    QObject::disconnect(window.Cerca, &QLineEdit::textChanged, &window, &TCapF::CercaChange);
+    // The program's own connection, made again for each of its turns.
+    QObject::disconnect(window.Cerca, &QLineEdit::textChanged, &window, nullptr);
     auto program = [&window] {
         return QObject::connect(window.Cerca, &QLineEdit::textChanged, &window,
-                                &TCapF::CercaChange);
+                                guarded([&window] { window.CercaChange(); }));
     };
     struct Mode {
         const char* name;
@@ -205,8 +208,7 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     window.FormShow();
     window.ComboBox1->setCurrentIndex(20); // Roma
     window.ComboBox1Change();
-    QObject::disconnect(window.CercaZona, &QLineEdit::textChanged, &window,
-                        &TZone::CercaZonaChange);
+    QObject::disconnect(window.CercaZona, &QLineEdit::textChanged, &window, nullptr);
     Line& line = lines.emplace_back();
     line.what = "limit, street window";
     RowFill fill(window.StringGrid2, window.ScrollBar2, 2, 4);
@@ -214,7 +216,7 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
         window.CercaZona, typing(words), line,
         [&window] {
             return QObject::connect(window.CercaZona, &QLineEdit::textChanged, &window,
-                                    &TZone::CercaZonaChange);
+                                    guarded([&window] { window.CercaZonaChange(); }));
         },
         streetOrdering(dir, "roma"), fill, zone.StreetVisibleRows, dir / "roma.sqlite");
 
