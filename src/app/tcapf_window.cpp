@@ -142,7 +142,8 @@ void TCapF::connectHandlers() {
         {Aiuto2, &TCapF::Aiuto2Click},
     };
     for (const auto& [item, handler] : menuItems)
-        connect(item, &QAction::triggered, this, guarded([this, handler] { (this->*handler)(); }));
+        connect(item, &QAction::triggered, this,
+                guarded([this, call = handler] { (this->*call)(); }));
     connect(Cerca, &QLineEdit::textChanged, this, guarded([this] { CercaChange(); }));
     StringGrid1->onClick = guarded([this] { StringGrid1Click(); });
     StringGrid1->onDblClick = guarded([this] { StringGrid1DblClick(); });
