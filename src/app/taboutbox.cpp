@@ -13,9 +13,9 @@
 
 #include <QFontMetrics>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace lumetra {
@@ -63,7 +63,7 @@ QFrame* bevelPanel(QWidget* parent, QFrame::Shadow shadow) {
 } // namespace
 
 TAboutBox::TAboutBox(InfoState& state, QWidget* parent)
-    : QDialog(parent), widths_(std::make_unique<FontWidths>()) {
+    : FixedDialog(parent), widths_(std::make_unique<FontWidths>()) {
     setObjectName("AboutBox");
     buildLayout();
     animation_ = std::make_unique<AboutAnimation>(
@@ -77,7 +77,6 @@ TAboutBox::~TAboutBox() = default;
 void TAboutBox::buildLayout() {
     setWindowTitle("Info");
     setWindowIcon(FormBuilder::programIcon());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const FormBuilder form(logicalDpiY());
     setFixedSize(form.scaled(227), form.scaled(185));
     setColours(this, colours::Silver);
@@ -169,14 +168,6 @@ void TAboutBox::enterEvent(QEnterEvent* event) {
 void TAboutBox::leaveEvent(QEvent* event) {
     MouseInside = false;
     QDialog::leaveEvent(event);
-}
-
-// The box has no cancel button: Escape does not close it.
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        event->accept();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void TAboutBox::reject() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "toolkit/fixed_dialog.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ struct InfoState;
 // The About box: the program's name, version and system, and the credits
 // hidden under a cover that slides away when clicked. A new box is made for
 // each opening; the state of its animation outlives it in InfoState.
-class TAboutBox : public QDialog {
+class TAboutBox : public FixedDialog {
     Q_OBJECT
 public:
     TAboutBox(InfoState& state, QWidget* parent);
@@ -59,7 +59,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildLayout();

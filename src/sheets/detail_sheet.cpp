@@ -3,9 +3,7 @@
 #include "sheets/row_removal.h"
 #include "toolkit/application.h"
 #include "toolkit/bevel_panel.h"
-#include "toolkit/messages.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -14,10 +12,9 @@
 namespace lumetra {
 
 DetailSheet::DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner)
-    : QDialog(owner), PrintDialog1(this), form_(pixelsPerInch) {
+    : FixedDialog(owner), PrintDialog1(this), form_(pixelsPerInch) {
     setObjectName(frame.name);
     setWindowTitle(frame.caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(form_.scaled(frame.width), form_.scaled(frame.height));
     setFont(form_.font(11));
     Panel1 = form_.bevelPanel(this, "Panel1", 8, 8, frame.panelWidth, frame.panelHeight);
@@ -58,26 +55,16 @@ void DetailSheet::removeEmptyRows(const QString& office, const QString& notes) {
 }
 
 void DetailSheet::print(const SheetRows& rows) {
-    reportErrors([&] {
-        const std::unique_ptr<Printer> printer = PrintDialog1.execute();
-        if (!printer)
-            return;
-        printer->print("Stampa C.A.P.", printLayout(rows, printer->page()));
-    });
+    const std::unique_ptr<Printer> printer = PrintDialog1.execute();
+    if (!printer)
+        return;
+    printer->print("Stampa C.A.P.", printLayout(rows, printer->page()));
 }
 
 void DetailSheet::done(int result) {
     QDialog::done(result);
     if (parentWidget())
         Application::instance()->activateAtOnce(parentWidget()->window());
-}
-
-// Only the sheet's own buttons close it.
-void DetailSheet::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        event->accept();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void DetailSheet::showEvent(QShowEvent* event) {

@@ -2,9 +2,9 @@
 
 #include "search_ui/form_builder.h"
 #include "sheets/print_layout.h"
+#include "toolkit/fixed_dialog.h"
 #include "toolkit/printing.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QPushButton;
@@ -17,7 +17,7 @@ class BevelPanel;
 // that Esc does not close, centred on the screen when shown; the panel that
 // holds the fields, with "Esci" and "Stampa" below it; the removal of the
 // empty delivery-office and notes rows; the one-page print.
-class DetailSheet : public QDialog {
+class DetailSheet : public FixedDialog {
     Q_OBJECT
 public:
     BevelPanel* Panel1;
@@ -56,7 +56,6 @@ protected:
 
     // The owner's window is active again as soon as the sheet closes.
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     const FormBuilder form_;

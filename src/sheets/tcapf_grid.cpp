@@ -7,7 +7,6 @@
 #include "search_ui/grid_keys.h"
 #include "search_ui/search_box.h"
 #include "sheets/tdettagli.h"
-#include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
 
 namespace lumetra {
@@ -32,21 +31,19 @@ void TCapF::AppOnActivate() {
 }
 
 void TCapF::StringGrid1DblClick() {
-    reportErrors([this] {
-        s_.SavedRow = StringGrid1->row();
-        TDettagli sheet(s_, this);
-        const int r = StringGrid1->row();
-        const QString& rec = rowEntry(s_.RowRec, r);
-        const QString& note = rowEntry(s_.RowNote, r);
-        sheet.removeEmptyRows(rec, note);
-        sheet.ELoc->setText(StringGrid1->cell(0, r));
-        sheet.EPv->setText(StringGrid1->cell(1, r));
-        sheet.ECap->setText(StringGrid1->cell(2, r));
-        sheet.EBil->setText(rowEntry(s_.RowBil, r));
-        sheet.ERec->setText(rec);
-        sheet.ENot->setText(note);
-        sheet.exec();
-    });
+    s_.SavedRow = StringGrid1->row();
+    TDettagli sheet(s_, this);
+    const int r = StringGrid1->row();
+    const QString& rec = rowEntry(s_.RowRec, r);
+    const QString& note = rowEntry(s_.RowNote, r);
+    sheet.removeEmptyRows(rec, note);
+    sheet.ELoc->setText(StringGrid1->cell(0, r));
+    sheet.EPv->setText(StringGrid1->cell(1, r));
+    sheet.ECap->setText(StringGrid1->cell(2, r));
+    sheet.EBil->setText(rowEntry(s_.RowBil, r));
+    sheet.ERec->setText(rec);
+    sheet.ENot->setText(note);
+    sheet.exec();
 }
 
 void TCapF::StringGrid1KeyDown(int key) {

@@ -7,7 +7,6 @@
 #include "search_ui/search_box.h"
 #include "sheets/tdettaglizone.h"
 #include "streets/zonec_state.h"
-#include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
 
 #include <QComboBox>
@@ -35,28 +34,26 @@ void TZone::ApplicationActivate() {
 }
 
 void TZone::StringGrid2DblClick() {
-    reportErrors([this] {
-        s_.StreetSavedRow = StringGrid2->row();
-        // Once the sheet is gone, whichever way it ended, the grid highlights
-        // the row again.
-        struct Reselect {
-            ResultGrid& grid;
-            const int& row;
-            ~Reselect() { grid.rowSelection(row); }
-        } reselect{*grid_, s_.StreetSavedRow};
-        TDettagliZone sheet(screenPPI_, this);
-        const int r = StringGrid2->row();
-        const QString& civ = rowEntry(s_.StreetRowCiv, r);
-        const QString& uff = rowEntry(s_.StreetRowUff, r);
-        sheet.removeEmptyRows(uff, civ);
-        sheet.ECitZon->setText(ComboBox1->currentText() + "   " + rowEntry(s_.StreetRowPv, r));
-        sheet.EViaZon->setText(StringGrid2->cell(1, r));
-        sheet.ELocZon->setText(StringGrid2->cell(0, r));
-        sheet.ECivZon->setText(civ);
-        sheet.ECapZon->setText(rowEntry(s_.StreetRowCap, r));
-        sheet.EUffCon->setText(uff);
-        sheet.exec();
-    });
+    s_.StreetSavedRow = StringGrid2->row();
+    // Once the sheet is gone, whichever way it ended, the grid highlights
+    // the row again.
+    struct Reselect {
+        ResultGrid& grid;
+        const int& row;
+        ~Reselect() { grid.rowSelection(row); }
+    } reselect{*grid_, s_.StreetSavedRow};
+    TDettagliZone sheet(screenPPI_, this);
+    const int r = StringGrid2->row();
+    const QString& civ = rowEntry(s_.StreetRowCiv, r);
+    const QString& uff = rowEntry(s_.StreetRowUff, r);
+    sheet.removeEmptyRows(uff, civ);
+    sheet.ECitZon->setText(ComboBox1->currentText() + "   " + rowEntry(s_.StreetRowPv, r));
+    sheet.EViaZon->setText(StringGrid2->cell(1, r));
+    sheet.ELocZon->setText(StringGrid2->cell(0, r));
+    sheet.ECivZon->setText(civ);
+    sheet.ECapZon->setText(rowEntry(s_.StreetRowCap, r));
+    sheet.EUffCon->setText(uff);
+    sheet.exec();
 }
 
 void TZone::StringGrid2KeyDown(int key) {

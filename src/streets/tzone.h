@@ -1,8 +1,7 @@
 #pragma once
 
+#include "toolkit/fixed_dialog.h"
 #include "toolkit/scroll_bar.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -22,7 +21,7 @@ struct ZonecState;
 
 // The street window: choose one of the cities whose postal code depends on
 // the street, then find streets as in the main window, seven rows at a time.
-class TZone : public QDialog {
+class TZone : public FixedDialog {
     Q_OBJECT
 public:
     // exeDir: the program's folder; screenPPI: the main window's pixels per
@@ -71,7 +70,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildLayout();

@@ -13,7 +13,6 @@
 #include "search_ui/search_box.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -38,7 +37,7 @@ private:
 } // namespace
 
 TZone::TZone(const QString& exeDir, int screenPPI, ZonecState& state, QWidget* parent)
-    : QDialog(parent), exeDir_(exeDir), screenPPI_(screenPPI), s_(state) {
+    : FixedDialog(parent), exeDir_(exeDir), screenPPI_(screenPPI), s_(state) {
     setObjectName("Zone");
     buildLayout();
     connectHandlers();
@@ -51,7 +50,6 @@ TZone::~TZone() {
 
 void TZone::buildLayout() {
     setWindowTitle("Ricerca Vie o Piazze");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     FormBuilder form(logicalDpiY());
     setFixedSize(form.scaled(443), form.scaled(310));
     setColours(this, colours::Silver);
@@ -67,11 +65,7 @@ void TZone::buildLayout() {
     setHint(ComboBox1, "Seleziona la città di cui vuoi lo stradario");
     LCapGen = form.label(this, "LCapGen", "C.A.P. Generico", 128, 50, 100, 16);
     LCapGen->hide();
-    ECapGen = new QLineEdit(this);
-    form.place(ECapGen, "ECapGen", 240, 47, 89, 21);
-    ECapGen->setReadOnly(true);
-    ECapGen->setFocusPolicy(Qt::ClickFocus);
-    setColours(ECapGen, colours::Aqua);
+    ECapGen = form.field(this, "ECapGen", 240, 47, 89, 21);
     ECapGen->hide();
     Label1 = form.label(this, "Label1", "Cerca", 24, 77, 36, 16);
     Label1->hide();
@@ -160,14 +154,6 @@ void TZone::enterEvent(QEnterEvent* event) {
 void TZone::leaveEvent(QEvent* event) {
     MouseInside = false;
     QDialog::leaveEvent(event);
-}
-
-// The window closes by its "Esci" button only: Escape does not close it.
-void TZone::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        event->accept();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void TZone::DisplayHint() {

@@ -12,9 +12,8 @@ public:
         : QObject(widget), widget_(widget), handler_(std::move(handler)) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != widget_)
-            return false;
+    bool eventFilter(QObject* /*watched: the widget, the one object it filters*/,
+                     QEvent* event) override {
         const QEvent::Type type = event->type();
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
             return false;
