@@ -182,10 +182,30 @@ struct Scan {
 
 void scanRecords(void* context) {
     auto& scan = *static_cast<Scan*>(context);
+    const auto offset = static_cast<std::size_t>(scan.field.offset);
+    const auto length = scan.text.size();
+    const auto* text = reinterpret_cast<const std::uint8_t*>(scan.text.data());
     for (int r = scan.at; r < scan.end; ++r) {
         scan.at = r;
         const std::uint8_t* record = scan.records + static_cast<std::size_t>(r) * scan.recordSize;
-        if (beginsWith(viewField({record, scan.recordSize}, scan.field), scan.text)) {
+        // The length byte within the capacity: the text is a prefix of the
+        // field when the field is long enough and starts with it, compared
+        // here byte by byte (through viewField and beginsWith, the library
+        // call per record makes the longest runs a tenth slower). Beyond it
+        // (damage): the field as viewShortString reads it.
+        const std::uint8_t stored = record[offset];
+        bool match = false;
+        if (stored <= scan.field.capacity) {
+            if (length > 0 && stored >= length) {
+                std::size_t same = 0;
+                while (same < length && record[offset + 1 + same] == text[same])
+                    ++same;
+                match = same == length;
+            }
+        } else {
+            match = beginsWith(viewField({record, scan.recordSize}, scan.field), scan.text);
+        }
+        if (match) {
             scan.found = r;
             return;
         }
