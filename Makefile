@@ -25,11 +25,11 @@ PACKAGE_PACKAGES = dpkg-dev file
 TEST_PACKAGES = libgtest-dev libgmock-dev poppler-utils desktop-file-utils appstream man-db xvfb \
                 x11-utils $(PACKAGE_PACKAGES)
 CHECK_PACKAGES = clang-format clang-tidy
-BENCH_PACKAGES = libsqlite3-dev
+# SQLite to compare with; time for the start-up's peak memory.
+BENCH_PACKAGES = libsqlite3-dev time
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = cmake ninja-build clang libclang-rt-14-dev
-FUZZ_TARGETS = record_file prefix_index records cp1252 csv locality_files street_files check build
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 SOURCES = git ls-files '*.cpp' '*.h'
 
@@ -43,7 +43,7 @@ define install
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 endef
 
@@ -54,7 +54,7 @@ test-deps:
 	$(call install,$(RUN_PACKAGES) $(TEST_PACKAGES))
 
 package-deps:
-	$(call install,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
+	$(call install,$(PACKAGE_PACKAGES))
 
 check-deps:
 	$(call install,$(CHECK_PACKAGES))
@@ -109,8 +109,9 @@ test-sanitize: test-deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j2
 
-# Each target starts from its seeds in tests/fuzz/corpus and keeps what it
-# finds in $(FUZZ_BUILD)/corpus; an input that breaks a target is saved in
+# Every target the fuzz build made (tests/fuzz/CMakeLists.txt lists them)
+# runs in turn. Each starts from its seeds in tests/fuzz/corpus and keeps what
+# it finds in $(FUZZ_BUILD)/corpus; an input that breaks a target is saved in
 # $(FUZZ_BUILD)/crashes and belongs, once fixed, in tests/fuzz/corpus.
 fuzz:
 	$(call install,$(FUZZ_PACKAGES))
@@ -118,10 +119,11 @@ fuzz:
 	  cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLUMETRA_FUZZ=ON
 	cmake --build $(FUZZ_BUILD)
 	@mkdir -p $(FUZZ_BUILD)/crashes $(FUZZ_BUILD)/logs
-	@for t in $(FUZZ_TARGETS); do \
+	@for target in $(FUZZ_BUILD)/tests/fuzz/*_fuzz; do \
+	  t=$${target##*/}; t=$${t%_fuzz}; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  printf 'fuzz %-15s %s s: ' $$t $(FUZZ_SECONDS); \
-	  if $(FUZZ_BUILD)/tests/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  if $$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	       -rss_limit_mb=2048 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
 	       $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t >$(FUZZ_BUILD)/logs/$$t.log 2>&1; then \
 	    grep -o 'Done [0-9]* runs' $(FUZZ_BUILD)/logs/$$t.log || echo done; \

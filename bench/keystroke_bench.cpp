@@ -15,6 +15,7 @@
 #include "app/capc_state.h"
 #include "app/info_state.h"
 #include "app/tcapf.h"
+#include "common/record_file.h"
 #include "data/builder.h"
 #include "data/csv_writer.h"
 #include "search_ui/disk_text.h"
@@ -43,7 +44,6 @@ using namespace lumetra::bench;
 
 namespace {
 
-constexpr int kLimit = 32767;
 constexpr int kRounds = 15;
 constexpr int kStartUps = 15;
 
@@ -72,7 +72,7 @@ void buildFolder(const fs::path& source, const fs::path& output) {
 void writeLimitSources(const fs::path& source) {
     std::vector<std::vector<std::string>> localita, streets;
     char name[32], cap[8];
-    for (int i = 0; i < kLimit; ++i) {
+    for (int i = 0; i < RecordFile::MaxRecords; ++i) {
         std::snprintf(name, sizeof name, "AAA%05d", i);
         std::snprintf(cap, sizeof cap, "001%02d", i % 100);
         localita.push_back({name, "MI", "", cap, "", "", ""});
@@ -206,7 +206,7 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     TCapF main(state, zone, info);
     TZone window(state.ExeDir, state.ScreenPPI, zone, &main);
     window.FormShow();
-    window.ComboBox1->setCurrentIndex(20); // Roma
+    window.ComboBox1->setCurrentIndex(window.ComboBox1->findText("Roma"));
     window.ComboBox1Change();
     QObject::disconnect(window.CercaZona, &QLineEdit::textChanged, &window, nullptr);
     Line& line = lines.emplace_back();

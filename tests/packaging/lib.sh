@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the packaging checks share: failures that add up, a scratch folder, the
 # tree an install must give, and the program started on a private X server.
 # Sourced with the path of config.sh.
