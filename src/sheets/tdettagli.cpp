@@ -12,7 +12,16 @@
 namespace lumetra {
 
 TDettagli::TDettagli(const CapcState& state, QWidget* owner)
-    : DetailSheet({"Dettagli", "Dettagli Lumetra", 396, 225, 380, 170, 188, 116, 204, true},
+    : DetailSheet({.name = "Dettagli",
+                   .caption = "Dettagli Lumetra",
+                   .width = 396,
+                   .height = 225,
+                   .panelWidth = 380,
+                   .panelHeight = 170,
+                   .buttonsTop = 188,
+                   .okLeft = 116,
+                   .stampaLeft = 204,
+                   .boldButtons = true},
                   state.ScreenPPI, owner),
       s_(state) {
     LLoc = form_.fittedLabel(Panel1, "LLoc", "Località", 10, 18, 63, 15);

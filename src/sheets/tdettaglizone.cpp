@@ -10,8 +10,16 @@
 namespace lumetra {
 
 TDettagliZone::TDettagliZone(int screenPPI, QWidget* owner)
-    : DetailSheet({"DettagliZone", "Dettagli ricerca Vie o Piazze", 457, 257, 441, 197, 217, 143,
-                   239, false},
+    : DetailSheet({.name = "DettagliZone",
+                   .caption = "Dettagli ricerca Vie o Piazze",
+                   .width = 457,
+                   .height = 257,
+                   .panelWidth = 441,
+                   .panelHeight = 197,
+                   .buttonsTop = 217,
+                   .okLeft = 143,
+                   .stampaLeft = 239,
+                   .boldButtons = false},
                   screenPPI, owner) {
     setColours(this, colours::Silver);
     LCitZon = form_.fittedLabel(Panel1, "LCitZon", "Città", 16, 18, 21, 13);
