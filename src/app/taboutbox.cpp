@@ -154,10 +154,8 @@ bool TAboutBox::event(QEvent* event) {
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !centred_) {
+    if (!event->spontaneous())
         centreOnScreen(this);
-        centred_ = true;
-    }
 }
 
 void TAboutBox::enterEvent(QEnterEvent* event) {

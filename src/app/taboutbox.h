@@ -69,7 +69,6 @@ private:
 
     std::unique_ptr<TextWidths> widths_;
     std::unique_ptr<AboutAnimation> animation_;
-    bool centred_ = false;
 };
 
 } // namespace lumetra
