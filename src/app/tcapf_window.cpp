@@ -236,8 +236,10 @@ void TCapF::showEvent(QShowEvent* event) {
     runHandler([this] { FormShow(); });
 }
 
+// Closing the main window, by its close button, the system menu or "Esci",
+// ends the program.
 void TCapF::closeEvent(QCloseEvent* event) {
-    terminated_ = true;
+    requestTerminate();
     event->accept();
 }
 
@@ -257,7 +259,6 @@ void TCapF::requestTerminate() {
 }
 
 void TCapF::Esci1Click() {
-    requestTerminate();
     close();
 }
 

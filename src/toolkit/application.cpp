@@ -38,6 +38,10 @@ QList<QWidget*> ancestry(QWidget* widget) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumetra"));
+    // The program ends when its main window closes, never because a message
+    // box closed while no other window of the program was visible (the main
+    // window hides while the street window is open).
+    setQuitOnLastWindowClosed(false);
     setStyle(new ProgramStyle);
     // The program speaks Italian whatever the user's locale, Qt's own texts
     // too (context menus, the print dialog). Without Qt's Italian

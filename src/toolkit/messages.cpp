@@ -2,6 +2,7 @@
 
 #include "toolkit/user_action.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include <exception>
@@ -22,8 +23,13 @@ std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QStr
                                               MessageIcon icon) {
     const QMessageBox::Icon boxIcon =
         icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information;
+    // A box belongs to the window the user is working in: it stands over it,
+    // and closing it leaves that window in charge.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
     auto box = std::make_unique<QMessageBox>(boxIcon, caption, QString(text).replace(u'\r', u'\n'),
-                                             QMessageBox::Ok);
+                                             QMessageBox::Ok, owner);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     return box;
