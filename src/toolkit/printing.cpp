@@ -1,8 +1,11 @@
 #include "toolkit/printing.h"
 
+#include "toolkit/whole_file.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -40,6 +43,19 @@ private:
     QPainter& painter_;
 };
 
+// Draws ops on device as one page: begin, the operations, end, each step
+// checked. `where` names the printer or file in the error.
+void drawPage(QPaintDevice& device, const DrawOps& ops, const std::string& where) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw PrintError("Errore di stampa: impossibile avviare la stampa su " + where);
+    const Canvas canvas(painter);
+    for (const DrawOp& op : ops)
+        std::visit(canvas, op);
+    if (!painter.end())
+        throw PrintError("Errore di stampa: impossibile completare la stampa su " + where);
+}
+
 // A printer of the platform's printing system, or a PDF file.
 class QtPrinter : public Printer {
 public:
@@ -54,20 +70,35 @@ public:
 
     void print(const QString& title, const DrawOps& ops) override {
         printer_->setDocName(title);
-        QPainter painter;
-        if (!painter.begin(printer_.get()))
-            throw PrintError("Errore di stampa: impossibile avviare la stampa su " + name());
-        const Canvas canvas(painter);
-        for (const DrawOp& op : ops)
-            std::visit(canvas, op);
-        if (!painter.end())
-            throw PrintError("Errore di stampa: impossibile completare la stampa su " + name());
+        if (printer_->outputFormat() == QPrinter::PdfFormat &&
+            !printer_->outputFileName().isEmpty()) {
+            printFile(title, ops);
+            return;
+        }
+        const std::string name = printer_->printerName().toStdString();
+        drawPage(*printer_, ops, name);
+        if (printer_->printerState() == QPrinter::Error)
+            throw PrintError("Errore di stampa: impossibile completare la stampa su " + name);
     }
 
 private:
-    std::string name() const {
+    // A PDF file, with the page and resolution chosen for the printer, written
+    // whole or not at all: a failed print leaves a file that was there as it
+    // was.
+    void printFile(const QString& title, const DrawOps& ops) const {
         const QString file = printer_->outputFileName();
-        return (file.isEmpty() ? printer_->printerName() : file).toStdString();
+        try {
+            WholeFileWriter output(file);
+            QPdfWriter pdf(&output.device());
+            pdf.setPageLayout(printer_->pageLayout());
+            pdf.setResolution(printer_->resolution());
+            pdf.setTitle(title);
+            pdf.setCreator(printer_->creator());
+            drawPage(pdf, ops, file.toStdString());
+            output.commit();
+        } catch (const FileWriteError& error) {
+            throw PrintError(std::string("Errore di stampa: ") + error.what());
+        }
     }
 
     std::unique_ptr<QPrinter> printer_;

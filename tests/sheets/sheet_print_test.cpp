@@ -129,8 +129,11 @@ TEST_F(SheetPrint, CancellingOrAFailingPrinterChangesNothing) {
         {"print fail",
          {"Lumetra|stop|Errore di stampa: impossibile avviare la stampa su lumetra-drive"}},
         {"print pdf /nonexistent-folder/sheet.pdf",
-         {"Lumetra|stop|Errore di stampa: impossibile avviare la stampa su "
-          "/nonexistent-folder/sheet.pdf"}},
+         {"Lumetra|stop|Errore di stampa: impossibile scrivere il file "
+          "/nonexistent-folder/sheet.pdf: la cartella non esiste"}},
+        {"print pdf /dev/full",
+         {"Lumetra|stop|Errore di stampa: impossibile scrivere il file /dev/full: il disco è "
+          "pieno"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
