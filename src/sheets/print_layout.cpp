@@ -41,18 +41,15 @@ DrawOps printLayout(const SheetRows& rows, const PrinterPage& page) {
     const double vScale = (landscape ? 2331.0 : 3357.0) / page.height;
     auto x = [&](int k) { return roundHalfEven(k / hScale); };
     auto y = [&](int k) { return roundHalfEven(k / vScale); };
-    // On a printable area at least as wide as the design page the sizes are
-    // the designed ones; a narrower one enlarges them by HScale.
-    auto points = [&](int size) { return hScale < 1 ? size : roundHalfEven(size * hScale); };
-
     DrawOps ops;
-    const FontOp heading{kFamily, true, points(kHeadingPoints),
-                         emHeight(points(kHeadingPoints), page.dpi)};
+    // Sizes in points are the same on every printer: the em height in pixels
+    // follows the printer's resolution, as the positions do.
+    const FontOp heading{kFamily, true, kHeadingPoints, emHeight(kHeadingPoints, page.dpi)};
     ops.push_back(heading);
     ops.push_back(TextOp{"Lumetra", x(kLeft), y(kHeadingLine) - heading.em});
     ops.push_back(LineOp{x(kLeft), y(kUpperRule), x(kRight), y(kUpperRule)});
 
-    const int size = points(kLabelPoints);
+    const int size = kLabelPoints;
     const int em = emHeight(size, page.dpi);
     auto rowTop = [&](std::size_t i) { return y(kRowBase) + y(kRowOffsets[i]) - em; };
     ops.push_back(FontOp{kFamily, false, size, em});

@@ -5,10 +5,15 @@
 #include "support/case_name.h"
 #include "support/qt_print.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <ostream>
 
 namespace lumetra {
@@ -62,19 +67,21 @@ const Case kCases[] = {
      253,
      1013,
      {345, 446, 547, 648, 750, 851}},
+    // A narrow printable area keeps the sizes in points: 14 and 12 points at
+    // 150 dpi are ems of 29 and 25 pixels.
     {"Portrait1200x1700At150",
      {PageOrientation::Portrait, 1200, 1700, 150},
-     27,
-     56,
-     23,
-     48,
+     14,
+     29,
+     12,
+     25,
      77,
      1133,
      283,
-     45,
+     72,
      127,
      506,
-     {149, 200, 251, 301, 352, 402}},
+     {172, 223, 274, 324, 375, 425}},
     {"HScaleExactlyOne",
      {PageOrientation::Portrait, 2331, 3357, 300},
      14,
@@ -115,21 +122,21 @@ const Case kCases[] = {
      253,
      1013,
      {382, 483, 584, 685, 787, 888}},
-    // HScale 32.375: 12 × HScale is 388.5, down to the even 388; 14 × HScale
-    // is 453.25.
-    {"FontSizeHalfRoundsToEven",
+    // HScale 32.375 on a page of a few pixels: the positions shrink, the sizes
+    // stay.
+    {"TinyPage",
      {PageOrientation::Portrait, 72, 100, 72},
-     453,
-     453,
-     388,
-     388,
+     14,
+     14,
+     12,
+     12,
      5,
      68,
      17,
-     -447,
+     -8,
      7,
      30,
-     {-377, -374, -371, -368, -365, -362}},
+     {-1, 2, 5, 8, 11, 14}},
 };
 
 class PrintLayout : public ::testing::TestWithParam<Case> {};
@@ -153,6 +160,42 @@ TEST_P(PrintLayout, DrawsTheHeadingRulesLabelsAndValuesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PrintLayout, ::testing::ValuesIn(kCases), test::CaseName());
+
+// On an A4 page at any resolution, in either orientation, every label ends
+// before its value begins, measured in the font the printer draws it with.
+TEST(PrintLayout, NoLabelReachesItsValue) {
+    for (const int dpi : {72, 96, 120, 150, 200, 240, 300, 360, 600, 1200})
+        for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            const QPageLayout a4(QPageSize(QPageSize::A4), orientation, QMarginsF());
+            const QRect area = a4.paintRectPixels(dpi);
+            const PrinterPage page{orientation == QPageLayout::Landscape
+                                       ? PageOrientation::Landscape
+                                       : PageOrientation::Portrait,
+                                   area.width(), area.height(), dpi};
+            QFont font;
+            std::map<int, double> labelEnds; // by row top
+            std::map<int, int> valueStarts;
+            for (const DrawOp& op : printLayout(kRows, page)) {
+                if (const auto* f = std::get_if<FontOp>(&op)) {
+                    font = QFont(f->family);
+                    font.setBold(f->bold);
+                    font.setPixelSize(f->em);
+                } else if (const auto* text = std::get_if<TextOp>(&op)) {
+                    if (font.bold())
+                        valueStarts[text->y] = text->x;
+                    else
+                        labelEnds[text->y] =
+                            text->x + QFontMetricsF(font).horizontalAdvance(text->text);
+                }
+            }
+            ASSERT_EQ(labelEnds.size(), 5u);
+            for (const auto& [top, end] : labelEnds)
+                EXPECT_LT(end, valueStarts.at(top))
+                    << dpi << " dpi, "
+                    << (orientation == QPageLayout::Landscape ? "landscape" : "portrait")
+                    << ", row at " << top;
+        }
+}
 
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
     const std::pair<double, int> cases[] = {{0.5, 0},       {1.5, 2},    {2.5, 2},    {388.5, 388},
