@@ -96,7 +96,8 @@ CreditsDrawing AboutAnimation::creditsTick() {
     // area, wiping them.
     const CreditsFont font = pageFont(s_.CreditsPage, ppi_);
     CreditsDrawing drawing{
-        areaFont_, creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, widths_),
+        areaFont_,
+        creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, ppi_, widths_),
         font != areaFont_};
     areaFont_ = font;
     return drawing;

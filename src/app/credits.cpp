@@ -1,5 +1,6 @@
 #include "app/credits.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <span>
 
@@ -71,20 +72,23 @@ CreditsFont pageFont(int page, int ppi) {
 }
 
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      const TextWidths& widths) {
+                                      int ppi, const TextWidths& widths) {
     const std::span<const PageLine> lines =
         isAuthorPage(page) ? std::span<const PageLine>(kAuthorPage) : kDescriptionPage;
     const int t = lineHeight(page, font);
+    // A design height on the screen, rounded down also above the area.
+    auto scaled = [ppi](int y) { return static_cast<int>(std::floor(y * ppi / 96.0)); };
     std::vector<CreditsLine> out;
     out.reserve(lines.size());
     for (const PageLine& line : lines) {
+        const int y = scaled(line.y - offset);
         if (line.text == nullptr) {
-            out.push_back({1, line.y + t - offset, kBlankLine});
+            out.push_back({1, y + t, kBlankLine});
         } else {
             // Integer division truncates toward zero, also for a text wider
             // than the area.
             const int x = (areaWidth - widths.width(font, line.text)) / 2;
-            out.push_back({x, line.y - offset, line.text});
+            out.push_back({x, y, line.text});
         }
     }
     return out;

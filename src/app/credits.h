@@ -46,9 +46,12 @@ struct CreditsLine {
 // A blank line: spaces that wipe the band below a text line.
 extern const std::string kBlankLine;
 
-// The lines of page (even: author, odd: description) scrolled up by offset
-// pixels, in drawing order, written in font across an area areaWidth wide.
+// The lines of page (even: author, odd: description) scrolled up by offset,
+// in drawing order, written in font across an area areaWidth wide, on a
+// screen of ppi pixels per inch. The pages' heights and the offset are design
+// pixels at 96 pixels per inch, scaled to the screen like every other
+// coordinate, so that the lines keep their spacing as their fonts grow.
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      const TextWidths& widths);
+                                      int ppi, const TextWidths& widths);
 
 } // namespace lumetra

@@ -51,6 +51,10 @@ QPixmap art(const char* name, bool twice) {
 QPixmap FormBuilder::picture(const char* name, int w, int h) const {
     const QSize size(scaled(w), scaled(h));
     QPixmap drawn = art(name, size.width() > w || size.height() > h);
+    // The reader marks a file named "@2x" as drawn for a screen of twice the
+    // pixels, which would draw it at half its size here: the screen's
+    // resolution is already in `size`.
+    drawn.setDevicePixelRatio(1);
     if (drawn.size() == size)
         return drawn;
     return drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -92,14 +96,9 @@ QLabel* FormBuilder::label(QWidget* parent, const char* name, const QString& cap
 }
 
 QLabel* FormBuilder::fittedLabel(QWidget* parent, const char* name, const QString& caption, int x,
-                                 int y, int w, int h, bool wordWrap) const {
+                                 int y, int w, int h) const {
     QLabel* fitted = label(parent, name, caption, x, y, w, h);
-    fitted->setWordWrap(wordWrap);
-    if (wordWrap)
-        fitted->resize(fitted->width(),
-                       std::max(fitted->height(), fitted->heightForWidth(fitted->width())));
-    else
-        fitted->resize(std::max(fitted->width(), fitted->sizeHint().width()), fitted->height());
+    fitted->resize(std::max(fitted->width(), fitted->sizeHint().width()), fitted->height());
     return fitted;
 }
 

@@ -54,11 +54,11 @@ public:
     QFrame* sunkenPanel(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y, int w,
                   int h) const;
-    // A label that sizes itself to its caption, as the original platform's
-    // labels do, where the running font needs more room than the design:
-    // wider, or, word-wrapped, taller.
+    // A label on one line that grows to its caption, as the original
+    // platform's labels do, where the running font needs more room than the
+    // design.
     QLabel* fittedLabel(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                        int w, int h, bool wordWrap = false) const;
+                        int w, int h) const;
     // A search box: aqua, bold text 12 pixels high.
     SearchBox* searchBox(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A column heading over a result grid: a raised panel, bold, 12 pixels

@@ -4,9 +4,11 @@
 #include "toolkit/application.h"
 #include "toolkit/bevel_panel.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace lumetra {
@@ -25,6 +27,26 @@ DetailSheet::DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner)
     Stampa->setDefault(true);
     OKButton->setFocus();
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void DetailSheet::fitCaptions(std::initializer_list<CaptionedField> rows) {
+    const int gap = form_.scaled(6);
+    int shift = 0;
+    for (const CaptionedField& row : rows)
+        shift = std::max(shift, row.caption->geometry().right() + 1 + gap - row.field->x());
+    if (shift == 0)
+        return;
+    const QList<QLineEdit*> fields = Panel1->findChildren<QLineEdit*>();
+    int margin = 0;
+    for (const QLineEdit* field : fields)
+        margin = std::max(margin, field->geometry().right());
+    for (QLineEdit* field : fields) {
+        const QRect place = field->geometry();
+        if (place.right() == margin)
+            field->setGeometry(place.adjusted(shift, 0, 0, 0));
+        else
+            field->move(place.x() + shift, place.y());
+    }
 }
 
 void DetailSheet::setRemovableRows(QWidget* officeLabel, QWidget* officeField, QWidget* notesLabel,

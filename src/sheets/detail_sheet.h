@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 class QPushButton;
 
 namespace lumetra {
@@ -44,6 +46,17 @@ protected:
         bool boldButtons;
     };
     DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner);
+
+    // A caption and the field it names.
+    struct CaptionedField {
+        const QWidget* caption;
+        const QWidget* field;
+    };
+    // Moves every field of the panel right by what the widest caption needs
+    // to end clear of its field, the same for every row, so that the fields
+    // stay aligned; a field that reaches the panel's right margin keeps its
+    // right edge. Nothing moves when every caption fits.
+    void fitCaptions(std::initializer_list<CaptionedField> rows);
 
     // The rows removeEmptyRows takes off, and their distance in pixels.
     void setRemovableRows(QWidget* officeLabel, QWidget* officeField, QWidget* notesLabel,

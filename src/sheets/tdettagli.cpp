@@ -32,10 +32,11 @@ TDettagli::TDettagli(const CapcState& state, QWidget* owner)
     EPro = form_.field(Panel1, "EPro", 112, 64, 193, 18);
     LCap = form_.fittedLabel(Panel1, "LCap", "C.A.P.", 8, 90, 30, 16);
     ECap = form_.field(Panel1, "ECap", 64, 88, 65, 18);
-    LRec = form_.fittedLabel(Panel1, "LRec", "Agenzia recapito", 8, 114, 81, 15, true);
+    LRec = form_.fittedLabel(Panel1, "LRec", "Agenzia recapito", 8, 114, 81, 15);
     ERec = form_.field(Panel1, "ERec", 96, 112, 273, 18);
     LNot = form_.fittedLabel(Panel1, "LNot", "Note", 8, 138, 23, 13);
     ENot = form_.field(Panel1, "ENot", 64, 136, 305, 18);
+    fitCaptions({{LLoc, ELoc}, {LPv, EPv}, {LCap, ECap}, {LRec, ERec}, {LNot, ENot}});
     setRemovableRows(LRec, ERec, LNot, ENot, 24);
     setTabOrder(Stampa, OKButton);
     connect(Stampa, &QPushButton::clicked, this, guarded([this] { StampaClick(); }));

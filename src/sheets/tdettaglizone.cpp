@@ -37,6 +37,11 @@ TDettagliZone::TDettagliZone(int screenPPI, QWidget* owner)
     EUffCon = form_.field(Panel1, "EUffCon", 112, 132, 313, 20);
     LCivZon = form_.fittedLabel(Panel1, "LCivZon", "Note", 16, 166, 41, 15);
     ECivZon = form_.field(Panel1, "ECivZon", 64, 163, 361, 20);
+    fitCaptions({{LCitZon, ECitZon},
+                 {Label2, EViaZon},
+                 {Label1, ECapZon},
+                 {LUffCon, EUffCon},
+                 {LCivZon, ECivZon}});
     setRemovableRows(LUffCon, EUffCon, LCivZon, ECivZon, 31);
     setTabOrder(OKButton, Stampa);
     connect(Stampa, &QPushButton::clicked, this, guarded([this] { StampaClick(); }));

@@ -187,19 +187,10 @@ private:
 
 // The credits panel after script, on a screen of ppi pixels per inch.
 CreditsArea snapshot(const ProgramDir& dir, const QString& script, int ppi = 96) {
-    QTemporaryDir config;
-    const QString screen = config.filePath("screen.json");
-    QFile json(screen);
-    if (!json.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the screen's settings");
-    json.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1200,)"
-                       R"("logicalDpi":%1,"logicalBaseDpi":96,"dpr":1}]})")
-                   .arg(ppi)
-                   .toUtf8());
-    json.close();
-    const QString file = config.filePath("credits.png");
-    drive(dir.path(), kOpen + script + "\nsnapshot Panel2 " + file,
-          {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_QPA_PLATFORM=offscreen:configfile=" + screen});
+    const ScreenAt screen(ppi);
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath("credits.png");
+    drive(dir.path(), kOpen + script + "\nsnapshot Panel2 " + file, screen.environment());
     QImage image(file);
     if (image.isNull())
         throw std::runtime_error("no snapshot of the credits panel");
@@ -226,7 +217,7 @@ TEST_F(AboutBox, AChangeOfFontClearsTheArea) {
     ASSERT_EQ(first.height(), 126);
     EXPECT_FALSE(first.inked(0, 126));
     auto second = snapshot(dir, open + "tick Timer1 2", 192);
-    EXPECT_TRUE(second.inked(58, 80)); // the rights line at 60 - 2
+    EXPECT_TRUE(second.inked(116, 126)); // the rights line at (60 - 2) × 2
     // At 96 the design font is the author page's: its first tick stays.
     EXPECT_TRUE(snapshot(dir, "click Panel4\ntick Timer2 70\ntick Timer1 10").inked(50, 61));
     // The description page writes in red from its second tick on.

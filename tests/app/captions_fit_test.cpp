@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QRect>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,19 +37,12 @@ protected:
     // Pictures of the heading and of the panel with the notes line shown, on a
     // screen of the test's resolution.
     void SetUp() override {
-        const QString screen = config_.filePath("screen.json");
-        QFile json(screen);
-        ASSERT_TRUE(json.open(QIODevice::WriteOnly));
-        json.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1200,)"
-                           R"("logicalDpi":%1,"logicalBaseDpi":96,"dpr":1}]})")
-                       .arg(GetParam())
-                       .toUtf8());
-        json.close();
+        const ScreenAt screen(GetParam());
         const QString heading = config_.filePath("heading.png");
         const QString panel = config_.filePath("panel.png");
         drive(dir_.path(),
               "type roma\nkey Return\nsnapshot Panel5 " + heading + "\nsnapshot Panel1 " + panel,
-              {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_QPA_PLATFORM=offscreen:configfile=" + screen});
+              screen.environment());
         heading_.load(heading);
         panel_.load(panel);
         ASSERT_FALSE(heading_.isNull());
@@ -86,7 +82,120 @@ TEST_P(CaptionsFit, TheNotesCaptionStandsClearOfTheNote) {
         << "caption ends at " << caption.back() << ", note begins at " << note.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(PixelsPerInch, CaptionsFit, ::testing::Values(96, 120, 144));
+INSTANTIATE_TEST_SUITE_P(PixelsPerInch, CaptionsFit, ::testing::Values(96, 120, 144, 192));
+
+// The columns and rows of a snapshot that hold a pixel differing from its
+// top-left corner's (the control's background): the extent of what it draws.
+QRect drawnExtent(const QImage& picture) {
+    const QColor background = picture.pixelColor(0, 0);
+    QRect extent;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) != background)
+                extent |= QRect(x, y, 1, 1);
+    return extent;
+}
+
+class PicturesScale : public ::testing::TestWithParam<int> {};
+
+// The windows' pictures fill their places at every resolution: the main
+// window's envelope, the Info box's and the street window's.
+TEST_P(PicturesScale, AsTheirControls) {
+    const int ppi = GetParam();
+    const ProgramDir dir{sampleLocalities(), sampleProvinces()};
+    const ScreenAt screen(ppi);
+    QTemporaryDir pictures;
+    struct Case {
+        const char* open;
+        const char* control;
+        int designWidth; // of the picture, at 96 pixels per inch
+    };
+    for (const Case& c :
+         {Case{"", "Image3", 55}, Case{"menu InformazionesuLumetra1\n", "Image1", 32},
+          Case{"menu Stradari1\n", "Image1", 55}}) {
+        SCOPED_TRACE(std::string(c.open) + c.control);
+        const QString file = pictures.filePath("picture.png");
+        QFile::remove(file);
+        drive(dir.path(), QString(c.open) + "snapshot " + c.control + " " + file,
+              screen.environment());
+        const QImage picture(file);
+        ASSERT_FALSE(picture.isNull());
+        // The picture's edge may be drawn in its background colour.
+        EXPECT_GE(drawnExtent(picture).width(), c.designWidth * ppi / 96 - 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelsPerInch, PicturesScale, ::testing::Values(96, 120, 144));
+
+// A control as the driver's layout gives it: where it draws within its parent.
+struct Drawn {
+    QString name;
+    QString parent;
+    QRect rect;
+    bool cut;
+};
+
+std::vector<Drawn> drawnControls(const QJsonArray& layout) {
+    std::vector<Drawn> controls;
+    for (const auto& entry : layout) {
+        const QJsonObject c = entry.toObject();
+        controls.push_back(
+            {c["name"].toString(), c["parent"].toString(),
+             QRect(c["left"].toInt(), c["top"].toInt(), c["width"].toInt(), c["height"].toInt()),
+             c["cut"].toBool()});
+    }
+    return controls;
+}
+
+// The pairs that overlap by design: a result grid runs under its scroll bar.
+bool overlapsByDesign(const QString& a, const QString& b) {
+    const QSet<QString> pair{a, b};
+    return pair == QSet<QString>{"StringGrid1", "ScrollBar1"} ||
+           pair == QSet<QString>{"StringGrid2", "ScrollBar2"};
+}
+
+class NothingOverlaps : public ::testing::TestWithParam<int> {};
+
+// In both windows and both sheets, with every row of the sheets shown and the
+// notes line on, no caption is cut and no two visible controls of the same
+// parent overlap.
+TEST_P(NothingOverlaps, InTheWindowsAndTheSheets) {
+    Rows localities = sampleLocalities();
+    localities.push_back(
+        {"ALFA", "RM", "UFFICIO POSTALE DI ALFA", "10001", "ALPHA", "NOTA DI ALFA", ""});
+    Rows streets;
+    for (const char* name : {"VIA ALFA", "VIA BETA", "VIA GAMMA", "VIA DELTA", "VIA EPSILON",
+                             "VIA ZETA", "VIA ETA", "VIA TETA"})
+        streets.push_back({name, "VIA", "MI", "20121", "MILANO CENTRO", "DA 1 A 99"});
+    const ProgramDir dir(localities, sampleProvinces(), {{"milano", streets}});
+    const ScreenAt screen(GetParam());
+    const QString openMilano = "menu Stradari1\ncity 12\n";
+    const std::pair<const char*, QString> scripts[] = {
+        {"CapF", "type ALFA\nkey Return\nstate"},
+        {"Dettagli", "type ALFA\nkey Return\nkey Return\nstate"},
+        {"Zone", openMilano + "type VIA ALFA\nkey Return\nstate"},
+        {"DettagliZone", openMilano + "type VIA ALFA\nkey Return\nkey Return\nstate"},
+    };
+    for (const auto& [window, script] : scripts) {
+        SCOPED_TRACE(window);
+        const QJsonObject state = drive(dir.path(), script, screen.environment()).state();
+        const std::vector<Drawn> controls = drawnControls(state["layout"][window].toArray());
+        ASSERT_GT(controls.size(), 5u);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const Drawn& a = controls[i];
+            EXPECT_FALSE(a.cut) << a.name.toStdString() << " is cut";
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const Drawn& b = controls[j];
+                if (a.parent != b.parent || overlapsByDesign(a.name, b.name))
+                    continue;
+                EXPECT_FALSE(a.rect.intersects(b.rect))
+                    << a.name.toStdString() << " overlaps " << b.name.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelsPerInch, NothingOverlaps, ::testing::Values(96, 120, 144, 192));
 
 } // namespace
 } // namespace lumetra::test

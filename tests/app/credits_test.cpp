@@ -86,13 +86,40 @@ TEST(Credits, LinesLieAtTheirHeightsLessTheOffset) {
     const FixedWidths widths(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ys(creditsLines(c.page, c.offset, 136, c.font, widths)), c.ys);
+        EXPECT_EQ(ys(creditsLines(c.page, c.offset, 136, c.font, 96, widths)), c.ys);
     }
+}
+
+// On any screen the heights grow with the fonts: no text's cell reaches the
+// next text, each blank line lies below the text it follows, and by the last
+// tick of a page every text has left the area at the top.
+TEST(Credits, HeightsGrowWithTheScreen) {
+    const FixedWidths widths(20);
+    for (const int ppi : {96, 120, 144, 192})
+        for (const int page : {0, 1}) {
+            SCOPED_TRACE(std::to_string(ppi) + " ppi, page " + std::to_string(page));
+            const CreditsFont font = pageFont(page, ppi);
+            const auto lines = creditsLines(page, 0, 136, font, ppi, widths);
+            const CreditsLine* text = nullptr; // the last text line
+            for (const CreditsLine& line : lines) {
+                if (text != nullptr) {
+                    EXPECT_GE(line.y, text->y + font.pixels)
+                        << line.text << " after " << text->text;
+                }
+                if (line.text != kBlankLine)
+                    text = &line;
+            }
+            for (const CreditsLine& line : creditsLines(page, 199, 136, font, ppi, widths)) {
+                if (line.text != kBlankLine) {
+                    EXPECT_LE(line.y + font.pixels, 0) << line.text;
+                }
+            }
+        }
 }
 
 TEST(Credits, TextsAreCentredAndBlankLinesStartAtOne) {
     const FixedWidths widths(27); // (136 - 27) / 2 = 54.5
-    const auto lines = creditsLines(1, 0, 136, descriptionFont(96), widths);
+    const auto lines = creditsLines(1, 0, 136, descriptionFont(96), 96, widths);
     const std::vector<std::string> texts{"Il programma",        "",
                                          "permette la ricerca", "",
                                          "dei C.A.P. di tutte", "le località e zone",
@@ -108,7 +135,7 @@ TEST(Credits, TextsAreCentredAndBlankLinesStartAtOne) {
             EXPECT_EQ(lines[i].text, texts[i]);
         }
     }
-    const auto author = creditsLines(0, 0, 136, authorFont(96), widths);
+    const auto author = creditsLines(0, 0, 136, authorFont(96), 96, widths);
     EXPECT_EQ(author[2].text, "by");
     EXPECT_EQ(author[6].text, "E-mail");
     EXPECT_EQ(author[9].text, "Web");
@@ -120,7 +147,7 @@ TEST(Credits, AWideTextGetsANegativeXHalvedTowardZero) {
     for (auto [width, x] : {std::pair{136, 0}, {137, 0}, {138, -1}, {201, -32}, {202, -33}}) {
         SCOPED_TRACE(width);
         widths.wideWidth = width;
-        EXPECT_EQ(creditsLines(0, 0, 136, authorFont(96), widths)[2].x, x);
+        EXPECT_EQ(creditsLines(0, 0, 136, authorFont(96), 96, widths)[2].x, x);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "sheets/sheet_fixtures.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -74,35 +73,37 @@ QString openStreet(const QString& text) {
         .arg(text);
 }
 
-QStringList screenAt(int ppi, const QString& folder) {
-    const QString file = folder + QString("/screen%1.json").arg(ppi);
-    QFile json(file);
-    EXPECT_TRUE(json.open(QIODevice::WriteOnly));
-    json.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1200,)"
-                       R"("logicalDpi":%1,"logicalBaseDpi":96,"dpr":1}]})")
-                   .arg(ppi)
-                   .toUtf8());
-    return {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_QPA_PLATFORM=offscreen:configfile=" + file};
-}
-
 QJsonObject sheetOf(const QJsonObject& state) {
     return state["sheet"].toObject();
 }
 
 void expectPlaces(const QJsonObject& sheet, const std::vector<Place>& places) {
+    std::optional<int> shift; // how far right the fields stand, the same for all
     for (const Place& p : places) {
         const QJsonObject c = sheet[p.name].toObject();
         ASSERT_FALSE(c.isEmpty()) << p.name;
-        EXPECT_EQ(c["left"].toInt(), p.left) << p.name;
         EXPECT_EQ(c["top"].toInt(), p.top) << p.name;
+        EXPECT_EQ(c["visible"].toBool(), p.visible) << p.name;
+        const int left = c["left"].toInt();
+        const int width = c["width"].toInt();
         if (p.name[0] == 'L') { // a label: as large as its caption needs, at least
-            EXPECT_GE(c["width"].toInt(), p.width) << p.name;
+            EXPECT_EQ(left, p.left) << p.name;
+            EXPECT_GE(width, p.width) << p.name;
             EXPECT_GE(c["height"].toInt(), p.height) << p.name;
+        } else if (p.name[0] == 'E') { // a field: right of its caption, keeping its width
+                                       // or its right edge
+            EXPECT_EQ(c["height"].toInt(), p.height) << p.name;
+            if (!shift)
+                shift = left - p.left;
+            EXPECT_GE(*shift, 0) << p.name;
+            EXPECT_EQ(left, p.left + *shift) << p.name;
+            EXPECT_TRUE(width == p.width || left + width == p.left + p.width)
+                << p.name << " " << left << "+" << width;
         } else {
-            EXPECT_EQ(c["width"].toInt(), p.width) << p.name;
+            EXPECT_EQ(left, p.left) << p.name;
+            EXPECT_EQ(width, p.width) << p.name;
             EXPECT_EQ(c["height"].toInt(), p.height) << p.name;
         }
-        EXPECT_EQ(c["visible"].toBool(), p.visible) << p.name;
     }
 }
 

@@ -41,10 +41,6 @@ QString openLocality(const QString& text);
 // in La Spezia.
 QString openStreet(const QString& text);
 
-// The environment that gives the driver a screen of ppi pixels per inch, with
-// Qt's own scaling off; its description is written into folder.
-QStringList screenAt(int ppi, const QString& folder);
-
 // The sheet in a state; empty when none is open.
 QJsonObject sheetOf(const QJsonObject& state);
 
@@ -56,7 +52,9 @@ struct Place {
 };
 // Checks the position, size and visibility of each control. The labels (their
 // names begin with L) may be larger, as their captions need in the running
-// font.
+// font; the fields (their names begin with E) may stand further right, all by
+// the same distance, where a caption needs the room, keeping their width or
+// their right edge.
 void expectPlaces(const QJsonObject& sheet, const std::vector<Place>& places);
 
 // A control's text.

@@ -5,7 +5,6 @@
 #include "support/qt_print.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -136,7 +135,6 @@ TEST_F(StreetSheet, TheRowIsHighlightedAgainAtOnceAfterClosing) {
 // the same pixels at any resolution.
 TEST_F(StreetSheet, BothSheetsScaleWithTheScreenButRemoveRowsByPixels) {
     SheetDir localities;
-    QTemporaryDir screens;
     struct Case {
         const std::filesystem::path& dir;
         QString open;
@@ -170,7 +168,7 @@ TEST_F(StreetSheet, BothSheetsScaleWithTheScreenButRemoveRowsByPixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ppi);
         const QJsonObject s =
-            sheetOf(drive(c.dir, c.open + "state", screenAt(c.ppi, screens.path())).state());
+            sheetOf(drive(c.dir, c.open + "state", ScreenAt(c.ppi).environment()).state());
         EXPECT_EQ(s["clientWidth"].toInt(), c.width);
         EXPECT_EQ(s["clientHeight"].toInt(), c.height);
         expectPlaces(s, c.places);

@@ -1,5 +1,6 @@
 #include "support/drive.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -42,6 +43,21 @@ QJsonObject DriveRun::state() const {
     if (all.empty())
         throw std::runtime_error("the driver printed no state");
     return all.back();
+}
+
+ScreenAt::ScreenAt(int ppi) {
+    QFile json(config_.filePath("screen.json"));
+    if (!json.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the screen's settings");
+    json.write(QString(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1200,)"
+                       R"("logicalDpi":%1,"logicalBaseDpi":96,"dpr":1}]})")
+                   .arg(ppi)
+                   .toUtf8());
+}
+
+QStringList ScreenAt::environment() const {
+    return {"QT_ENABLE_HIGHDPI_SCALING=0",
+            "QT_QPA_PLATFORM=offscreen:configfile=" + config_.filePath("screen.json")};
 }
 
 namespace {

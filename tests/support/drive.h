@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,17 @@ DriveRun drive(const std::filesystem::path& dir, const QString& script,
 // between the two.
 DriveRun drive(const std::filesystem::path& dir, const QString& first,
                const std::function<void()>& meanwhile, const QString& then);
+
+// An offscreen screen of 1600 × 1200 pixels at ppi pixels per inch, for the
+// driver's windows: environment() is what drive() takes to run on it.
+class ScreenAt {
+public:
+    explicit ScreenAt(int ppi);
+    QStringList environment() const;
+
+private:
+    QTemporaryDir config_;
+};
 
 // The cells of a state's grid, as "LOC|PV|CAP" per row.
 std::vector<QString> rows(const QJsonObject& grid);

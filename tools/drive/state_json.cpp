@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 
 namespace lumetra {
 namespace {
@@ -176,6 +177,57 @@ QJsonObject sheetJson(const DetailSheet& sheet) {
     return o;
 }
 
+// Where a label's caption leaves ink within its parent: its text aligned in
+// the label as the label draws it (word-wrapped to the label's width where it
+// wraps), down to the pixels its characters cover.
+QRect captionRect(const QLabel* label) {
+    const QRect contents = label->contentsRect().adjusted(std::max(label->indent(), 0), 0, 0, 0);
+    const QFontMetrics metrics(label->font());
+    QRect ink;
+    if (label->wordWrap()) {
+        ink = metrics.boundingRect(contents, int(label->alignment()) | Qt::TextWordWrap,
+                                   label->text());
+    } else {
+        const QRect line = QStyle::alignedRect(
+            label->layoutDirection(), label->alignment(),
+            QSize(metrics.horizontalAdvance(label->text()), metrics.height()), contents);
+        ink = metrics.tightBoundingRect(label->text())
+                  .translated(line.left(), line.top() + metrics.ascent());
+    }
+    return ink.translated(label->pos());
+}
+
+// The visible named controls of a window, each with its parent and the
+// rectangle it draws in, within that parent: for a label the rectangle of
+// its caption, and whether the label cuts it.
+QJsonArray layoutJson(const QWidget& window) {
+    QJsonArray controls;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith("qt_") || !control->isVisible())
+            continue;
+        const QWidget* parent = control->parentWidget();
+        const QString parentName = parent->objectName().isEmpty()
+                                       ? QString::fromLatin1(parent->metaObject()->className())
+                                       : parent->objectName();
+        QRect drawn = control->geometry();
+        bool cut = false;
+        if (const auto* label = qobject_cast<const QLabel*>(control);
+            label && label->pixmap().isNull() && !label->text().isEmpty()) {
+            drawn = captionRect(label);
+            cut = !control->geometry().contains(drawn);
+        }
+        controls.append(QJsonObject{{"name", name},
+                                    {"parent", parentName},
+                                    {"left", drawn.x()},
+                                    {"top", drawn.y()},
+                                    {"width", drawn.width()},
+                                    {"height", drawn.height()},
+                                    {"cut", cut}});
+    }
+    return controls;
+}
+
 } // namespace
 
 QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info) {
@@ -202,11 +254,17 @@ QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info)
                   {"ProvinceCodes", toJson(s.ProvinceCodes)},
                   {"visible", main.isVisible()},
                   {"Zonec", zoneStateJson(z)}};
-    if (auto* zone = main.findChild<TZone*>())
+    QJsonObject layouts{{main.objectName(), layoutJson(main)}};
+    if (auto* zone = main.findChild<TZone*>()) {
         o["Zone"] = zoneJson(*zone);
+        layouts[zone->objectName()] = layoutJson(*zone);
+    }
     o["about"] = aboutJson(info, main.findChild<TAboutBox*>());
-    if (auto* sheet = main.findChild<DetailSheet*>())
+    if (auto* sheet = main.findChild<DetailSheet*>()) {
         o["sheet"] = sheetJson(*sheet);
+        layouts[sheet->objectName()] = layoutJson(*sheet);
+    }
+    o["layout"] = layouts;
     return o;
 }
 
