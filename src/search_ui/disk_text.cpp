@@ -20,4 +20,14 @@ std::string toDisk(const QString& text) {
     return out;
 }
 
+QString capitalsOnDisk(const QString& text) {
+    QString capitals = text;
+    for (QChar& c : capitals) {
+        const QChar upper = c.toUpper();
+        if (upper != c && cp1252Byte(upper.unicode()))
+            c = upper;
+    }
+    return capitals;
+}
+
 } // namespace lumetra

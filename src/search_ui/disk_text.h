@@ -15,4 +15,9 @@ QString fromDisk(std::string_view bytes);
 // Windows-1252 cannot encode becomes a NUL byte, which no stored text holds.
 std::string toDisk(const QString& text);
 
+// text in capitals as far as the data files can hold them: a letter whose
+// capital Windows-1252 lacks (µ, whose capital is Greek) or that has no single
+// capital (ß) stays as it is.
+QString capitalsOnDisk(const QString& text);
+
 } // namespace lumetra

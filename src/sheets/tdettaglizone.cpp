@@ -1,5 +1,6 @@
 #include "sheets/tdettaglizone.h"
 
+#include "search_ui/disk_text.h"
 #include "toolkit/bevel_panel.h"
 #include "toolkit/user_action.h"
 
@@ -25,8 +26,9 @@ TDettagliZone::TDettagliZone(int screenPPI, QWidget* owner)
     LCitZon = form_.fittedLabel(Panel1, "LCitZon", "Città", 16, 18, 21, 13);
     ECitZon = form_.field(Panel1, "ECitZon", 64, 15, 177, 20);
     connect(ECitZon, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
-                if (text != text.toUpper())
-                    ECitZon->setText(text.toUpper());
+                const QString capitals = capitalsOnDisk(text);
+                if (text != capitals)
+                    ECitZon->setText(capitals);
             }));
     Label2 = form_.fittedLabel(Panel1, "Label2", "Località", 16, 49, 44, 15);
     EViaZon = form_.field(Panel1, "EViaZon", 64, 46, 177, 20);

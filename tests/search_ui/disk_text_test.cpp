@@ -2,6 +2,7 @@
 // through a table, and back.
 #include "common/cp1252.h"
 #include "search_ui/disk_text.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,22 @@ TEST(DiskText, ScreenTextGoesBackToItsBytes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(toDisk(QString::fromUtf8(c.utf8)), c.bytes) << c.utf8;
+}
+
+TEST(DiskText, CapitalsStayWithinWindows1252) {
+    const struct {
+        const char* text;
+        const char* capitals;
+    } cases[] = {
+        {"la spezia   sp", "LA SPEZIA   SP"},
+        {"città ÿ š œ ž", "CITTÀ Ÿ Š Œ Ž"}, // capitals Windows-1252 holds
+        {"µ", "µ"},                         // its capital is Greek
+        {"ß", "ß"},                         // no single capital
+        {"ǆ ı", "ǆ I"},                     // ǆ has its capital outside the code page, ı has I
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(capitalsOnDisk(QString::fromUtf8(c.text)), QString::fromUtf8(c.capitals))
+            << c.text;
 }
 
 } // namespace

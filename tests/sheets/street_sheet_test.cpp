@@ -1,15 +1,22 @@
 // The street detail sheet: opened from a row of the street grid by a double
 // click or Enter, laid out for the street and filled from the row.
+#include "common/records.h"
 #include "sheets/sheet_fixtures.h"
 #include "support/drive.h"
+#include "support/fixtures.h"
 #include "support/qt_print.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 namespace lumetra::test {
 namespace {
+
+using data::test::patchRecord;
+using data::test::readRecords;
 
 class StreetSheet : public ::testing::Test {
 protected:
@@ -95,9 +102,19 @@ TEST_F(StreetSheet, CityAndPostalCodeComeFromTheRowAsTheyAre) {
         QString city;
         QString cap;
     };
+    // A damaged province code, µß in Windows-1252: letters whose capitals
+    // the code page lacks stay as they are.
+    const std::filesystem::path streets = dir / "zone/laspezia.loc";
+    const auto records = readRecords<TViaRec>(streets);
+    const auto sarzana = std::find_if(records.begin(), records.end(),
+                                      [](const TViaRec& r) { return r.Via == "VIA SARZANA"; });
+    ASSERT_NE(sarzana, records.end());
+    patchRecord(streets, TViaRec::Size, static_cast<std::size_t>(sarzana - records.begin()),
+                static_cast<std::size_t>(TViaRec::PvField.offset) + 1, {0xB5, 0xDF});
     const Case cases[] = {{"VIA ROMA", "LA SPEZIA   SP", "19124"},
                           {"VIA FIUME", "LA SPEZIA   ", "19124"},
-                          {"VIA DEL CANALE", "LA SPEZIA   SP", ""}};
+                          {"VIA DEL CANALE", "LA SPEZIA   SP", ""},
+                          {"VIA SARZANA", "LA SPEZIA   µß", "19126"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.street);
         const QJsonObject s = sheet(c.street);
