@@ -2,6 +2,7 @@
 // and, for the large cities, by street.
 #include "app/capc_state.h"
 #include "app/command_line.h"
+#include "app/display_guard.h"
 #include "app/info_state.h"
 #include "app/tcapf.h"
 #include "streets/zonec_state.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -36,7 +38,12 @@ int main(int argc, char** argv) {
         break;
     }
 
-    lumetra::Application app(argc, argv);
+    std::optional<lumetra::Application> application;
+    {
+        const lumetra::DisplayGuard guard;
+        application.emplace(argc, argv);
+    }
+    lumetra::Application& app = *application;
     // The desktop entry's name: the desktop matches the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(LUMETRA_APP_ID));
     // One copy of the program at a time for each user: a second one ends at

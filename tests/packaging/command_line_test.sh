@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version print and end with status 0 with no display at all, and
-# before the single-instance lock: a running copy holds it meanwhile.
+# before the single-instance lock: a running copy holds it meanwhile. Without
+# a display the program says so in Italian and ends with status 1.
 # shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -48,5 +49,18 @@ for case in "${cases[@]}"; do
     else
         grep -qF -- "$rest" "$scratch/out" || fail "$what: no '$rest' in $(cat "$scratch/out")"
     fi
+done
+
+# No display at all, or one that cannot be reached: a message, status 1, no core.
+for display in "" ":97"; do
+    env -i PATH="$PATH" HOME="$scratch" TMPDIR="$scratch/tmp" ${display:+DISPLAY=$display} \
+        timeout 60 "$PROGRAM_DIR/lumetra" -x >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    what="lumetra -x with DISPLAY='$display'"
+    expect_equal "$what: status" 1 "$status"
+    expect_equal "$what: message" \
+        "lumetra: nessuno schermo disponibile: il programma si apre in una sessione grafica (X11 o Wayland)." \
+        "$(cat "$scratch/err")"
+    [[ -s $scratch/out ]] && fail "$what wrote to standard output: $(cat "$scratch/out")"
 done
 finish
