@@ -15,7 +15,7 @@ struct PageLine {
 };
 
 // The author page. Lumetra is written by its developers, named by no one
-// person; the program's sources and their README, and the help file cap.hlp
+// person; the README (installed with the package's documentation), and the help file cap.hlp
 // beside the program, are where to read more.
 constexpr PageLine kAuthorPage[] = {
     {"© 2026 Lumetra", 60},

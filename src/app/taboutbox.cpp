@@ -91,9 +91,10 @@ void TAboutBox::buildLayout() {
     }
     setTextColour(ProductName, Qt::white);
     setTextColour(Label1, colours::Red);
-    Label4 = form.label(this, "Label4", "Versione 4.01", 53, 42, 121, 16);
+    Label4 =
+        form.label(this, "Label4", QStringLiteral("Versione " LUMETRA_VERSION), 53, 42, 121, 16);
     Label4->setFont(form.font(15, true));
-    Label5 = form.label(this, "Label5", "Windows 95", 57, 58, 113, 13);
+    Label5 = form.label(this, "Label5", "per Linux", 57, 58, 113, 13);
     Label5->setFont(form.font(12));
     Label5->setWordWrap(true);
     for (QLabel* label : {Label1, Label4, Label5})

@@ -134,6 +134,13 @@ TEST_F(AboutBox, OkWhileMovingClosesAndTheNextBoxStartsClosedWithTheAuthorPage) 
     EXPECT_EQ(aboutOf(states[3])["CreditsPage"].toInt(), 0);
 }
 
+// The version is the build's, the platform the one it runs on.
+TEST_F(AboutBox, ShowsTheProgramsVersionAndPlatform) {
+    const QJsonObject about = aboutOf(drive(dir.path(), kOpen + "state").state());
+    EXPECT_EQ(about["Label4"].toString(), "Versione " LUMETRA_VERSION);
+    EXPECT_EQ(about["Label5"].toString(), "per Linux");
+}
+
 TEST_F(AboutBox, EnterPressesOk) {
     auto run = drive(dir.path(), kOpen + "click Panel4\ntick Timer2 3\nkey Return\nstate");
     EXPECT_EQ(run.state()["active"].toString(), "CapF");

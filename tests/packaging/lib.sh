@@ -83,6 +83,7 @@ expected_tree() {
         echo "-rw-r--r-- $DATA_DIR/localita.csv"
         echo "-rw-r--r-- $DATA_DIR/province.csv"
         echo "-rw-r--r-- $DOC_DIR/copyright"
+        echo "-rw-r--r-- $DOC_DIR/README.md"
         echo "-rw-r--r-- $DOC_DIR/changelog.gz"
     } | with_folders | sort -u
 }

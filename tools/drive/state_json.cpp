@@ -134,6 +134,8 @@ QJsonObject aboutJson(const InfoState& info, const TAboutBox* box) {
         return o;
     QWidget* focus = box->focusWidget();
     o["caption"] = box->windowTitle();
+    o["Label4"] = box->Label4->text();
+    o["Label5"] = box->Label5->text();
     o["MouseInside"] = box->MouseInside;
     o["Panel4"] = QJsonObject{{"left", box->Panel4->x()}, {"width", box->Panel4->width()}};
     o["Image1"] = QJsonObject{{"left", box->Image1->x()}};
