@@ -34,11 +34,11 @@ TEST(Cli, BuildAndCheckSucceedWithASummary) {
 
     auto built = runTool("build " + source.path().string() + " " + out.string(), work.path());
     EXPECT_EQ(built.status, 0) << built.err;
-    EXPECT_THAT(built.out, HasSubstr("12 localities"));
+    EXPECT_THAT(built.out, HasSubstr("12 località"));
 
     auto checked = runTool("check " + out.string(), work.path());
     EXPECT_EQ(checked.status, 0) << checked.err;
-    EXPECT_THAT(checked.out, HasSubstr("no violations"));
+    EXPECT_THAT(checked.out, HasSubstr("nessuna incoerenza"));
 }
 
 TEST(Cli, FailuresExitNonZeroAndPrintEachProblem) {
@@ -50,13 +50,13 @@ TEST(Cli, FailuresExitNonZeroAndPrintEachProblem) {
 
     auto built = runTool("build " + source.path().string() + " " + out.string(), work.path());
     EXPECT_NE(built.status, 0);
-    EXPECT_THAT(built.err, HasSubstr("localita.csv:4: Cap: \"ROMA\" is not a postal code"));
+    EXPECT_THAT(built.err, HasSubstr("localita.csv:4: Cap: \"ROMA\" non è un C.A.P."));
     EXPECT_FALSE(fs::exists(out));
 
     fs::create_directory(out);
     auto checked = runTool("check " + out.string(), work.path());
     EXPECT_NE(checked.status, 0);
-    EXPECT_THAT(checked.err, HasSubstr("localita.loc: missing"));
+    EXPECT_THAT(checked.err, HasSubstr("localita.loc: mancante"));
 
     EXPECT_EQ(runTool("bogus", work.path()).status, 2);
 }

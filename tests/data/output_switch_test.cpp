@@ -266,7 +266,7 @@ TEST(BuildSwitch, AFileInPlaceOfTheFolderIsRefusedAndKept) {
     auto result = build(source.path(), work.path() / "lumetra");
 
     EXPECT_FALSE(result.ok);
-    EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr("not a folder")));
+    EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr("non è una cartella")));
     EXPECT_EQ(readBytes(work.path() / "lumetra"), "a file");
     EXPECT_THAT(entries(work.path()), ::testing::ElementsAre("lumetra"));
 }
