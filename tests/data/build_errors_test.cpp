@@ -1,6 +1,7 @@
 // Source errors: every one reported with file, line and field, and the output
 // folder left exactly as it was.
 #include "data/builder.h"
+#include "data/csv_reader.h"
 #include "support/case_name.h"
 #include "support/fixtures.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
@@ -77,6 +79,27 @@ const BadSource BadSources[] = {
      "localita.csv:8: Note: contiene un a capo al carattere 6"},
     {"CarriageReturnInSearchField", [](auto& f) { f.zone["milano"][3][0] = "STRADA\rE"; },
      "zone/milano.csv:5: Via: contiene un a capo al carattere 7"},
+    {"VerticalTabInField", [](auto& f) { f.localita[6][5] = "FRAZ.\vCONSCENTI"; },
+     "localita.csv:8: Note: contiene il carattere di controllo U+000B al carattere 6"},
+    {"FormFeedInSearchField", [](auto& f) { f.zone["roma"][2][0] = "NAV\fONA"; },
+     "zone/roma.csv:4: Via: contiene il carattere di controllo U+000C al carattere 4"},
+    {"EscapeInProvinceName", [](auto& f) { f.province[1][1] = "Tor\x1B[1mino"; },
+     "province.csv:3: Nome: contiene il carattere di controllo U+001B al carattere 4"},
+    {"DeleteInField", [](auto& f) { f.localita[0][2] = "ZUMPANO\x7F"; },
+     "localita.csv:2: Rec: contiene il carattere di controllo U+007F al carattere 8"},
+    {"C1ControlThatWindows1252Keeps", [](auto& f) { f.localita[7][4] = "BOZ\xC2\x81N"; },
+     "localita.csv:9: Bil: contiene il carattere di controllo U+0081 al carattere 4"},
+    {"ProvinceWithAnEmptyCode", [](auto& f) { f.province[3][0] = ""; },
+     "province.csv:5: Pv: vuoto"},
+    {"TwoProvincesWithAnEmptyCode",
+     [](auto& f) {
+         f.province[3][0] = "";
+         f.province[5][0] = "";
+     },
+     "province.csv:7: Pv: vuoto"},
+    {"RecordLongerThanTheReaderHolds",
+     [](auto& f) { f.localita[5][5] = std::string(CsvReader::MaxRecordBytes + 1, 'A'); },
+     "localita.csv:7: CSV: un record più lungo di 1048576 byte"},
     {"ProvinceListedTwice",
      [](auto& f) {
          f.province.push_back({"TO", "Torino bis"});
@@ -130,6 +153,44 @@ TEST_P(BuildRejects, TheSourceNamingFileLineAndFieldAndLeavesOutputUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(BadSources, BuildRejects, ::testing::ValuesIn(BadSources),
                          lumetra::test::CaseName());
+
+// The reading stops at the first row beyond the limit: what lies after it,
+// however much and however wrong, is never read.
+TEST(BuildErrors, ReadingStopsAtTheFirstRowBeyondTheLimit) {
+    TempDir source, output;
+    auto sources = smallSources();
+    sources.localita.resize(40000, sources.localita[0]);
+    sources.localita[35000][0] = "zumpano";
+    sources.localita[36000].pop_back();
+    sources.write(source.path());
+
+    auto result = build(source.path(), output.path() / "lumetra");
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.errors, Contains("localita.csv:32769: righe: più di 32767 località, ne "
+                                        "stanno al massimo 32767"));
+    EXPECT_THAT(result.errors, Not(Contains(HasSubstr(":35002:"))));
+    EXPECT_THAT(result.errors, Not(Contains(HasSubstr(":36002:"))));
+    EXPECT_TRUE(fs::is_empty(output.path()));
+}
+
+// A zone folder that cannot be listed (here a link to itself) is reported
+// with its reason, and nothing is built.
+TEST(BuildErrors, AZoneFolderThatCannotBeListedIsReported) {
+    TempDir source, output;
+    smallSources().write(source.path());
+    fs::remove_all(source.path() / "zone");
+    fs::create_directory_symlink("zone", source.path() / "zone");
+
+    auto result = build(source.path(), output.path() / "lumetra");
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.errors,
+                ::testing::ElementsAre("zone: impossibile leggere la cartella " +
+                                       (source.path() / "zone").string() +
+                                       ": troppi livelli di collegamenti simbolici"));
+    EXPECT_TRUE(fs::is_empty(output.path()));
+}
 
 TEST(BuildErrors, AreAllReportedAndNothingIsCreated) {
     TempDir source, output;

@@ -147,6 +147,12 @@ const Damage Damages[] = {
      "zone/roma.civ record 2: ", "Testo: byte di lunghezza 80"},
     {"StreetIndexWithoutStreets", [](const fs::path& d) { fs::remove(d / "zone/roma.loc"); },
      "zone/roma.loc: ", "mancante"},
+    {"CityWithOnlyItsCivicFile",
+     [](const fs::path& d) {
+         fs::remove(d / "zone/roma.loc");
+         fs::remove(d / "zone/roma.lox");
+     },
+     "zone/roma.lox: ", "mancante"},
 };
 
 class CheckCatches : public ::testing::TestWithParam<Damage> {};

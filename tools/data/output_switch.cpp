@@ -195,7 +195,7 @@ void OutputSwitch::carry(const fs::path& relative) {
 // flushed; then the folder itself takes its original's owner and
 // permissions (OUTPUT's owner when the build made it) and is flushed.
 void OutputSwitch::settle(const fs::path& relative) {
-    const auto folder = staged_ / relative;
+    const auto folder = relative.empty() ? staged_ : staged_ / relative;
     const auto output = carriedFolders_.find({});
     for (const auto& name : listNames(folder)) {
         const auto item = relative / name;
@@ -285,7 +285,7 @@ void OutputSwitch::retire(const fs::path& previous, std::vector<std::string>& no
 // carry-over moves into the new OUTPUT, or is kept (listed in `kept`).
 void OutputSwitch::sweep(const fs::path& previous, const fs::path& relative,
                          std::vector<std::string>& kept) {
-    const auto folder = previous / relative;
+    const auto folder = relative.empty() ? previous : previous / relative;
     // The builder's own leftover now: its owner may change it.
     const auto own = statOf(folder);
     if (own.st_uid == ::geteuid() && (own.st_mode & S_IRWXU) != S_IRWXU)
