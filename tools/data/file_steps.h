@@ -36,8 +36,9 @@ public:
     // Renames unless something has the new name already: then false.
     virtual bool renameIfFree(const std::filesystem::path& from, const std::filesystem::path& to);
     // Removes a file, or a folder of the builder's own with everything in it:
-    // folders in it that their owner may not change are given back the
-    // owner's permissions first.
+    // the folders in it that the builder owns and that lack their owner's
+    // permissions (a user's read-only folder carried over) get them back
+    // first.
     virtual void removeAll(const std::filesystem::path& path);
 };
 
