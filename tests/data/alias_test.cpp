@@ -80,18 +80,18 @@ std::ostream& operator<<(std::ostream& out, const BadAlias& bad) {
 
 const BadAlias kBadAliases[] = {
     {"NamesNoLocality", [](auto& f) { f.localita.back()[7] = "BOLZANA"; },
-     "localita.csv:14: Alias: \"BOLZANA\" is not the name of a locality of the same province"},
+     "localita.csv:14: Alias: \"BOLZANA\" non è il nome di una località della stessa provincia"},
     {"InAnotherProvince", [](auto& f) { f.localita.back()[1] = "TN"; },
-     "localita.csv:14: Alias: \"BOLZANO\" is not the name of a locality of the same province"},
+     "localita.csv:14: Alias: \"BOLZANO\" non è il nome di una località della stessa provincia"},
     {"NamesAnotherAlias",
      [](auto& f) {
          f.localita.push_back({"BOZEN-BOLZANO", "BZ", "", "39100", "", "", "", "BOZEN"});
      },
-     "localita.csv:15: Alias: \"BOZEN\" is not the name of a locality of the same province"},
+     "localita.csv:15: Alias: \"BOZEN\" non è il nome di una località della stessa provincia"},
     {"WithPostalCodes", [](auto& f) { f.localita.back()[6] = "39100"; },
-     "localita.csv:14: Caps: must be empty"},
+     "localita.csv:14: Caps: deve essere vuoto"},
     {"RowWithoutTheAliasField", [](auto& f) { f.localita[1].pop_back(); },
-     "localita.csv:3: columns: 7 fields, 8 expected"},
+     "localita.csv:3: colonne: 7 campi, ne servono 8"},
 };
 
 class AliasRejected : public ::testing::TestWithParam<BadAlias> {};
@@ -116,9 +116,8 @@ TEST(Alias, AHeaderOfOtherColumnsNamesTheOptionalOne) {
     writeBytes(source.path() / "localita.csv",
                "Loc,Pv,Rec,Cap,Bil,Note,Caps,Alto\nROMA,RM,,00100,,,,\n");
     auto result = build(source.path(), output.path() / "lumetra");
-    EXPECT_THAT(result.errors,
-                Contains(StartsWith(
-                    "localita.csv:1: header: expected \"Loc,Pv,Rec,Cap,Bil,Note,Caps[,Alias]\"")));
+    EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:1: intestazione: dovrebbe essere "
+                                                   "\"Loc,Pv,Rec,Cap,Bil,Note,Caps[,Alias]\"")));
 }
 
 } // namespace

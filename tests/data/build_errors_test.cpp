@@ -1,6 +1,7 @@
 // Source errors: every one reported with file, line and field, and the output
 // folder left exactly as it was.
 #include "data/builder.h"
+#include "data/csv_reader.h"
 #include "support/case_name.h"
 #include "support/fixtures.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
@@ -30,82 +32,103 @@ std::ostream& operator<<(std::ostream& out, const BadSource& bad) {
 // Row r of the localities is line r + 2 of localita.csv.
 const BadSource BadSources[] = {
     {"LocTooLong", [](auto& f) { f.localita[1][0] = std::string(40, 'S'); },
-     "localita.csv:3: Loc: 40 characters, at most 39 fit"},
+     "localita.csv:3: Loc: 40 caratteri, ne stanno al massimo 39"},
     {"BilTooLongOnceEncoded",
      [](auto& f) {
          for (int i = 0; i < 34; ++i)
              f.localita[4][4] += "È";
      },
-     "localita.csv:6: Bil: 34 characters, at most 33 fit"},
+     "localita.csv:6: Bil: 34 caratteri, ne stanno al massimo 33"},
     {"LocInLowerCase", [](auto& f) { f.localita[2][0] = "Roma"; },
-     "localita.csv:4: Loc: \"Roma\" holds lower-case letters"},
+     "localita.csv:4: Loc: \"Roma\" contiene lettere minuscole"},
     {"LocWithLowerCaseAccent", [](auto& f) { f.localita[2][0] = "ROMà"; }, "localita.csv:4: Loc: "},
     // ß is a lower-case letter with no capital in Windows-1252.
     {"LocWithSharpS", [](auto& f) { f.localita[2][0] = "STRAßE"; },
-     "localita.csv:4: Loc: \"STRAßE\" holds lower-case letters"},
-    {"LocEmpty", [](auto& f) { f.localita[2][0] = ""; }, "localita.csv:4: Loc: empty"},
+     "localita.csv:4: Loc: \"STRAßE\" contiene lettere minuscole"},
+    {"LocEmpty", [](auto& f) { f.localita[2][0] = ""; }, "localita.csv:4: Loc: vuoto"},
     {"CapOfFourDigits", [](auto& f) { f.localita[0][3] = "8704"; },
-     "localita.csv:2: Cap: \"8704\" is not a postal code"},
+     "localita.csv:2: Cap: \"8704\" non è un C.A.P."},
     {"CapWithSpace", [](auto& f) { f.localita[0][3] = "87040 "; }, "localita.csv:2: Cap: "},
     {"CapsWithBadCode", [](auto& f) { f.localita[2][6] = "00118 0012"; },
-     "localita.csv:4: Caps: \"0012\" is not a postal code"},
+     "localita.csv:4: Caps: \"0012\" non è un C.A.P."},
     {"CapsWithDoubleSpace", [](auto& f) { f.localita[2][6] = "00118  00121"; },
-     "localita.csv:4: Caps: \"\" is not a postal code"},
+     "localita.csv:4: Caps: \"\" non è un C.A.P."},
     {"CapsListingACodeTwice", [](auto& f) { f.localita[2][6] = "00118 00121 00118"; },
-     "localita.csv:4: Caps: \"00118\" is listed twice"},
+     "localita.csv:4: Caps: \"00118\" compare due volte"},
     {"PvInLowerCase", [](auto& f) { f.localita[3][1] = "to"; },
-     "localita.csv:5: Pv: \"to\" is not a province code"},
+     "localita.csv:5: Pv: \"to\" non è una sigla di provincia"},
     {"PvOfOneLetter", [](auto& f) { f.province[2][0] = "B"; },
-     "province.csv:4: Pv: \"B\" is not a province code"},
+     "province.csv:4: Pv: \"B\" non è una sigla di provincia"},
     {"ProvinceNameTooLong", [](auto& f) { f.province[0][1] = "Monza e della Brianza"; },
-     "province.csv:2: Nome: 21 characters, at most 20 fit"},
+     "province.csv:2: Nome: 21 caratteri, ne stanno al massimo 20"},
     {"UnencodableCharacter", [](auto& f) { f.localita[7][4] = "SOVODNJE OB SOČI"; },
-     "localita.csv:9: Bil: \"SOVODNJE OB SOČI\": \"Č\" cannot be written in Windows-1252"},
+     "localita.csv:9: Bil: \"SOVODNJE OB SOČI\": \"Č\" non si può scrivere in Windows-1252"},
     {"OverlongLetter", [](auto& f) { f.localita[2][0] = "R\xC1\x8FMA"; },
-     "localita.csv:4: Loc: not valid UTF-8 at byte 2"},
+     "localita.csv:4: Loc: UTF-8 non valido al byte 2"},
     {"OverlongNul", [](auto& f) { f.localita[7][4] = "BO\xC0\x80ZEN"; },
-     "localita.csv:9: Bil: not valid UTF-8 at byte 3"},
+     "localita.csv:9: Bil: UTF-8 non valido al byte 3"},
     {"Surrogate", [](auto& f) { f.province[1][1] = "Tor\xED\xA0\x80"; },
-     "province.csv:3: Nome: not valid UTF-8 at byte 4"},
+     "province.csv:3: Nome: UTF-8 non valido al byte 4"},
     {"CodePointAboveUnicode", [](auto& f) { f.zone["roma"][0][4] = "\xF4\x90\x80\x80"; },
-     "zone/roma.csv:2: Uff: not valid UTF-8 at byte 1"},
+     "zone/roma.csv:2: Uff: UTF-8 non valido al byte 1"},
     {"NulInField", [](auto& f) { f.localita[0][2] = std::string("ZUMPANO\0CENTRO", 14); },
-     "localita.csv:2: Rec: holds a NUL character at character 8"},
+     "localita.csv:2: Rec: contiene un carattere NUL al carattere 8"},
     {"TabInField", [](auto& f) { f.zone["roma"][2][1] = "PIAZZA\tX"; },
-     "zone/roma.csv:4: Denom: holds a tab at character 7"},
+     "zone/roma.csv:4: Denom: contiene una tabulazione al carattere 7"},
     {"LineBreakInField", [](auto& f) { f.localita[6][5] = "FRAZ.\nCONSCENTI"; },
-     "localita.csv:8: Note: holds a line break at character 6"},
+     "localita.csv:8: Note: contiene un a capo al carattere 6"},
     {"CarriageReturnInSearchField", [](auto& f) { f.zone["milano"][3][0] = "STRADA\rE"; },
-     "zone/milano.csv:5: Via: holds a line break at character 7"},
+     "zone/milano.csv:5: Via: contiene un a capo al carattere 7"},
+    {"VerticalTabInField", [](auto& f) { f.localita[6][5] = "FRAZ.\vCONSCENTI"; },
+     "localita.csv:8: Note: contiene il carattere di controllo U+000B al carattere 6"},
+    {"FormFeedInSearchField", [](auto& f) { f.zone["roma"][2][0] = "NAV\fONA"; },
+     "zone/roma.csv:4: Via: contiene il carattere di controllo U+000C al carattere 4"},
+    {"EscapeInProvinceName", [](auto& f) { f.province[1][1] = "Tor\x1B[1mino"; },
+     "province.csv:3: Nome: contiene il carattere di controllo U+001B al carattere 4"},
+    {"DeleteInField", [](auto& f) { f.localita[0][2] = "ZUMPANO\x7F"; },
+     "localita.csv:2: Rec: contiene il carattere di controllo U+007F al carattere 8"},
+    {"C1ControlThatWindows1252Keeps", [](auto& f) { f.localita[7][4] = "BOZ\xC2\x81N"; },
+     "localita.csv:9: Bil: contiene il carattere di controllo U+0081 al carattere 4"},
+    {"ProvinceWithAnEmptyCode", [](auto& f) { f.province[3][0] = ""; },
+     "province.csv:5: Pv: vuoto"},
+    {"TwoProvincesWithAnEmptyCode",
+     [](auto& f) {
+         f.province[3][0] = "";
+         f.province[5][0] = "";
+     },
+     "province.csv:7: Pv: vuoto"},
+    {"RecordLongerThanTheReaderHolds",
+     [](auto& f) { f.localita[5][5] = std::string(CsvReader::MaxRecordBytes + 1, 'A'); },
+     "localita.csv:7: CSV: un record più lungo di 1048576 byte"},
     {"ProvinceListedTwice",
      [](auto& f) {
          f.province.push_back({"TO", "Torino bis"});
      },
-     "province.csv:12: Pv: \"TO\" is listed twice (first on line 3)"},
+     "province.csv:12: Pv: \"TO\" compare due volte (la prima alla riga 3)"},
     {"LocalityInAnUnlistedProvince", [](auto& f) { f.localita[11][1] = "XX"; },
-     "localita.csv:13: Pv: \"XX\" is not in province.csv"},
+     "localita.csv:13: Pv: \"XX\" non è in province.csv"},
     {"WrongColumnCount", [](auto& f) { f.localita[5].pop_back(); },
-     "localita.csv:7: columns: 6 fields, 7 expected"},
+     "localita.csv:7: colonne: 6 campi, ne servono 7"},
     {"TooFewLocalities", [](auto& f) { f.localita.resize(8); },
-     "localita.csv:10: rows: 8 localities, more than 8 are needed"},
+     "localita.csv:10: righe: 8 località, ne servono più di 8"},
     {"TooFewPostalCodeEntries",
      [](auto& f) {
          for (auto& row : f.localita)
              row[3] = row[6] = "";
          f.localita[0][3] = "87040";
      },
-     "localita.csv:14: Caps: 1 postal-code entries"},
+     "localita.csv:14: Caps: 1 voce per C.A.P."},
     {"StreetInLowerCase", [](auto& f) { f.zone["roma"][2][0] = "Navona"; },
-     "zone/roma.csv:4: Via: \"Navona\" holds lower-case letters"},
+     "zone/roma.csv:4: Via: \"Navona\" contiene lettere minuscole"},
     {"CivicTextTooLong", [](auto& f) { f.zone["roma"][1][5] = std::string(71, '1'); },
-     "zone/roma.csv:3: Civici: 71 characters, at most 70 fit"},
+     "zone/roma.csv:3: Civici: 71 caratteri, ne stanno al massimo 70"},
     {"StreetCapBad", [](auto& f) { f.zone["milano"][0][3] = "2O121"; }, "zone/milano.csv:2: Cap: "},
     {"TooFewStreets", [](auto& f) { f.zone["milano"].pop_back(); },
-     "zone/milano.csv:9: rows: 7 streets, more than 7 are needed"},
+     "zone/milano.csv:9: righe: 7 vie, ne servono più di 7"},
     {"TooManyStreets", [](auto& f) { f.zone["roma"].resize(32768, f.zone["roma"][0]); },
-     "zone/roma.csv:32769: rows: 32768 streets, at most 32767 fit"},
+     "zone/roma.csv:32769: righe: più di 32767 vie, ne stanno al massimo 32767"},
     {"UnknownCity", [](auto& f) { f.zone["reggio"] = f.zone["milano"]; },
-     "zone/reggio.csv: not named after a city"},
+     "zone/reggio.csv: il nome non è quello di una città"},
 };
 
 class BuildRejects : public ::testing::TestWithParam<BadSource> {};
@@ -130,6 +153,44 @@ TEST_P(BuildRejects, TheSourceNamingFileLineAndFieldAndLeavesOutputUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(BadSources, BuildRejects, ::testing::ValuesIn(BadSources),
                          lumetra::test::CaseName());
+
+// The reading stops at the first row beyond the limit: what lies after it,
+// however much and however wrong, is never read.
+TEST(BuildErrors, ReadingStopsAtTheFirstRowBeyondTheLimit) {
+    TempDir source, output;
+    auto sources = smallSources();
+    sources.localita.resize(40000, sources.localita[0]);
+    sources.localita[35000][0] = "zumpano";
+    sources.localita[36000].pop_back();
+    sources.write(source.path());
+
+    auto result = build(source.path(), output.path() / "lumetra");
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.errors, Contains("localita.csv:32769: righe: più di 32767 località, ne "
+                                        "stanno al massimo 32767"));
+    EXPECT_THAT(result.errors, Not(Contains(HasSubstr(":35002:"))));
+    EXPECT_THAT(result.errors, Not(Contains(HasSubstr(":36002:"))));
+    EXPECT_TRUE(fs::is_empty(output.path()));
+}
+
+// A zone folder that cannot be listed (here a link to itself) is reported
+// with its reason, and nothing is built.
+TEST(BuildErrors, AZoneFolderThatCannotBeListedIsReported) {
+    TempDir source, output;
+    smallSources().write(source.path());
+    fs::remove_all(source.path() / "zone");
+    fs::create_directory_symlink("zone", source.path() / "zone");
+
+    auto result = build(source.path(), output.path() / "lumetra");
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.errors,
+                ::testing::ElementsAre("zone: impossibile leggere la cartella " +
+                                       (source.path() / "zone").string() +
+                                       ": troppi livelli di collegamenti simbolici"));
+    EXPECT_TRUE(fs::is_empty(output.path()));
+}
 
 TEST(BuildErrors, AreAllReportedAndNothingIsCreated) {
     TempDir source, output;
@@ -159,9 +220,10 @@ TEST(BuildErrors, BrokenCsvAndWrongHeaderAreReportedWithTheirLine) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.errors,
-                Contains(StartsWith("localita.csv:14: CSV: unterminated quoted field")));
+                Contains(StartsWith(
+                    "localita.csv:14: CSV: campo tra virgolette senza le virgolette di chiusura")));
     EXPECT_THAT(result.errors,
-                Contains(StartsWith("province.csv:1: header: expected \"Pv,Nome\"")));
+                Contains(StartsWith("province.csv:1: intestazione: dovrebbe essere \"Pv,Nome\"")));
 }
 
 TEST(BuildErrors, LinesAreCountedAcrossLineBreaksInQuotedFields) {
@@ -173,7 +235,7 @@ TEST(BuildErrors, LinesAreCountedAcrossLineBreaksInQuotedFields) {
 
     auto result = build(source.path(), output.path() / "lumetra");
 
-    EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:2: Note: holds a line break")));
+    EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:2: Note: contiene un a capo")));
     EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:4: Loc: \"samone\"")));
 }
 

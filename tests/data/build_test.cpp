@@ -7,6 +7,7 @@
 #include "common/zone_cities.h"
 #include "data/builder.h"
 #include "data/checker.h"
+#include "support/case_name.h"
 #include "support/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -193,6 +194,72 @@ TEST_F(BuildRoundTrip, RebuildIntoTheFolderReplacesOurFilesAndLeavesOthersAlone)
     // No temporary folder is left beside the output.
     EXPECT_EQ(std::distance(fs::directory_iterator(output.path()), fs::directory_iterator()), 1);
 }
+
+// A source CSV as a spreadsheet saves it, beginning with a UTF-8 byte order
+// mark, builds exactly as the same file without it.
+TEST(BuildSources, AByteOrderMarkAtTheStartOfAFileChangesNothing) {
+    TempDir source, plain;
+    smallSources().write(source.path());
+    ASSERT_TRUE(build(source.path(), plain.path() / "out").ok);
+    const auto expected = snapshot(plain.path() / "out");
+
+    for (const char* file : {"localita.csv", "province.csv", "zone/roma.csv"}) {
+        TempDir marked, output;
+        smallSources().write(marked.path());
+        writeBytes(marked.path() / file, "\xEF\xBB\xBF" + readBytes(marked.path() / file));
+
+        auto result = build(marked.path(), output.path() / "out");
+
+        ASSERT_TRUE(result.ok) << file << ": " << ::testing::PrintToString(result.errors);
+        EXPECT_EQ(snapshot(output.path() / "out"), expected) << file;
+    }
+}
+
+struct OutputName {
+    const char* name;
+    const char* written; // OUTPUT as given, in a folder holding "out" and "link" -> "out"
+};
+
+std::ostream& operator<<(std::ostream& out, const OutputName& c) {
+    return out << c.name;
+}
+
+const OutputName OutputNames[] = {
+    {"Plain", "out"},
+    {"TrailingSlash", "out/"},
+    {"LinkToTheFolder", "link"},
+    {"LinkWithTrailingSlash", "link/"},
+};
+
+class BuildOutputName : public ::testing::TestWithParam<OutputName> {};
+
+// However OUTPUT is written, the folder "out" is built and rebuilt whole,
+// nothing is left beside it, and the link to it stays a link.
+TEST_P(BuildOutputName, BuildsAndRebuildsTheFolderItNames) {
+    TempDir source, reference, work;
+    smallSources().write(source.path());
+    ASSERT_TRUE(build(source.path(), reference.path() / "out").ok);
+    const auto expected = snapshot(reference.path() / "out");
+    fs::create_directory(work.path() / "out");
+    fs::create_directory_symlink("out", work.path() / "link");
+    const auto given = work.path().string() + "/" + GetParam().written;
+
+    for (int run = 1; run <= 2; ++run) {
+        auto result = build(source.path(), given);
+
+        ASSERT_TRUE(result.ok) << run << ": " << ::testing::PrintToString(result.errors);
+        EXPECT_EQ(snapshot(work.path() / "out"), expected) << run;
+        EXPECT_TRUE(fs::is_symlink(work.path() / "link")) << run;
+        EXPECT_EQ(fs::read_symlink(work.path() / "link"), "out") << run;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_THAT(names, ::testing::UnorderedElementsAre("out", "link")) << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BuildOutputName, ::testing::ValuesIn(OutputNames),
+                         lumetra::test::CaseName());
 
 } // namespace
 } // namespace lumetra::data::test

@@ -65,88 +65,94 @@ const Damage Damages[] = {
      [](const fs::path& d) {
          writeBytes(d / "localita.loc", readBytes(d / "localita.loc") + "xyz");
      },
-     "localita.loc record 13: ", "partial"},
+     "localita.loc record 13: ", "incompleto"},
     {"LocalitiesOutOfOrder",
      [](const fs::path& d) { swapRecords(d / "localita.loc", TLocalitaRec::Size, 7, 9); },
-     "localita.loc record 10: ", "apart"},
+     "localita.loc record 10: ", "separata"},
     {"RunKeyNoLongerMatches",
      [](const fs::path& d) { swapRecords(d / "localita.loc", TLocalitaRec::Size, 7, 9); },
-     "localita.lox record 7: ", "does not match"},
+     "localita.lox record 7: ", "non corrisponde"},
     {"NumNotIncreasing", [](const fs::path& d) { setNum(d / "localita.lox", 3, 2); },
-     "localita.lox record 3: ", "not above"},
+     "localita.lox record 3: ", "non maggiore"},
     {"FirstRunNotAtOne", [](const fs::path& d) { setNum(d / "locacap.cox", 1, 2); },
-     "locacap.cox record 1: ", "start at 1"},
+     "locacap.cox record 1: ", "iniziare dalla voce 1"},
     {"IndexNumBeyondOrdering", [](const fs::path& d) { setNum(d / "localita.lox", 10, 99); },
-     "localita.lox record 10: ", "outside localita.loc"},
+     "localita.lox record 10: ", "fuori da localita.loc"},
     {"KeyTooShort", [](const fs::path& d) { setKey(d / "localita.lox", 1, "AB"); },
-     "localita.lox record 1: ", "does not match"},
+     "localita.lox record 1: ", "non corrisponde"},
     {"KeyRepeated", [](const fs::path& d) { setKey(d / "localita.lox", 2, "ABA"); },
-     "localita.lox record 2: ", "repeats"},
+     "localita.lox record 2: ", "ripete"},
     {"KeyInLowerCase", [](const fs::path& d) { setKey(d / "locapv.cox", 2, "cs"); },
-     "locapv.cox record 2: ", "lower-case"},
+     "locapv.cox record 2: ", "minuscole"},
     {"LocInLowerCase",
      [](const fs::path& d) {
          patch(d / "localita.loc", TLocalitaRec::Size, 12, [](auto r) { r[2] = 'u'; });
      },
-     "localita.loc record 12: ", "lower-case"},
+     "localita.loc record 12: ", "minuscole"},
     {"NulInLocalityName",
      [](const fs::path& d) {
          patch(d / "localita.loc", TLocalitaRec::Size, 12, [](auto r) { r[3] = 0; });
      },
-     "localita.loc record 12: ", "Loc holds a NUL character at character 3"},
+     "localita.loc record 12: ", "Loc contiene un carattere NUL al carattere 3"},
     {"NulInStreetName",
      [](const fs::path& d) {
          patch(d / "zone/roma.loc", TViaRec::Size, 1, [](auto r) { r[1] = 0; });
      },
-     "zone/roma.loc record 1: ", "Via holds a NUL character at character 1"},
+     "zone/roma.loc record 1: ", "Via contiene un carattere NUL al carattere 1"},
     {"NulInPostalCode",
      [](const fs::path& d) {
          patch(d / "locacap.cod", TCapIndiceRec::Size, 15, [](auto r) { r[5] = 0; });
      },
-     "locacap.cod record 15: ", "Cap holds a NUL character at character 5"},
+     "locacap.cod record 15: ", "Cap contiene un carattere NUL al carattere 5"},
     {"CapEntryOutsideLocalities",
      [](const fs::path& d) {
          patch(d / "locacap.cod", TCapIndiceRec::Size, 5,
                [](auto r) { writeInt16(r, TCapIndiceRec::NumOffset, 9000); });
      },
-     "locacap.cod record 5: Num 9000 outside localita.loc (12 records)", "outside"},
+     "locacap.cod record 5: Num 9000 fuori da localita.loc (12 record)", "fuori"},
     {"PvEntryOutsideLocalities",
      [](const fs::path& d) {
          patch(d / "locapv.cod", TPvIndiceRec::Size, 1,
                [](auto r) { writeInt16(r, TPvIndiceRec::NumOffset, 0); });
      },
-     "locapv.cod record 1: ", "outside"},
+     "locapv.cod record 1: ", "fuori"},
     {"ProvinceGroupSplit",
      [](const fs::path& d) { swapRecords(d / "locapv.cod", TPvIndiceRec::Size, 2, 9); },
-     "locapv.cod record 10: ", "apart"},
+     "locapv.cod record 10: ", "separata"},
     {"TooFewEntries", [](const fs::path& d) { resize(d / "locapv.cod", 8 * TPvIndiceRec::Size); },
-     "locapv.cod: ", "more than 8"},
+     "locapv.cod: ", "più di 8"},
     {"TooManyRecords", [](const fs::path& d) { resize(d / "cap.pv", 32768 * 24); },
-     "cap.pv: ", "32768 records"},
+     "cap.pv: ", "32768 record"},
     {"LengthByteAboveCapacity",
      [](const fs::path& d) {
          patch(d / "localita.loc", TLocalitaRec::Size, 3, [](auto r) { r[0] = 45; });
      },
-     "localita.loc record 3: ", "Loc length byte 45 above its capacity 39"},
+     "localita.loc record 3: ", "Loc: byte di lunghezza 45 oltre la capacità 39"},
     {"ShorterThanOneRecord", [](const fs::path& d) { resize(d / "localita.lox", 3); },
-     "localita.lox: ", "shorter than one record"},
+     "localita.lox: ", "più corto di un record"},
     {"MissingIndex", [](const fs::path& d) { fs::remove(d / "locacap.cox"); },
-     "locacap.cox: ", "missing"},
+     "locacap.cox: ", "mancante"},
     {"CivBeyondCivicFile",
      [](const fs::path& d) {
          patch(d / "zone/roma.loc", TViaRec::Size, 2,
                [](auto r) { writeInt16(r, TViaRec::CivOffset, 4); });
      },
-     "zone/roma.loc record 2: ", "Civ 4 beyond zone/roma.civ (3 records)"},
+     "zone/roma.loc record 2: ", "Civ 4 oltre la fine di zone/roma.civ (3 record)"},
     {"TooFewStreets", [](const fs::path& d) { resize(d / "zone/milano.loc", 7 * TViaRec::Size); },
-     "zone/milano.loc: ", "more than 7"},
+     "zone/milano.loc: ", "più di 7"},
     {"CivicLengthByteAboveCapacity",
      [](const fs::path& d) {
          patch(d / "zone/roma.civ", TCivicoRec::Size, 2, [](auto r) { r[0] = 80; });
      },
-     "zone/roma.civ record 2: ", "Testo length byte 80"},
+     "zone/roma.civ record 2: ", "Testo: byte di lunghezza 80"},
     {"StreetIndexWithoutStreets", [](const fs::path& d) { fs::remove(d / "zone/roma.loc"); },
-     "zone/roma.loc: ", "missing"},
+     "zone/roma.loc: ", "mancante"},
+    {"CityWithOnlyItsCivicFile",
+     [](const fs::path& d) {
+         fs::remove(d / "zone/roma.loc");
+         fs::remove(d / "zone/roma.lox");
+     },
+     "zone/roma.lox: ", "mancante"},
 };
 
 class CheckCatches : public ::testing::TestWithParam<Damage> {};

@@ -1,4 +1,5 @@
 // The lumetra-data executable: exit status and messages.
+#include "support/case_name.h"
 #include "support/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -6,6 +7,7 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace lumetra::data::test {
@@ -19,10 +21,11 @@ struct Run {
     std::string out, err;
 };
 
+// Runs lumetra-data, ended after 20 seconds (status 124) should it hang.
 Run runTool(const std::string& arguments, const fs::path& dir) {
     auto out = dir / "stdout", err = dir / "stderr";
-    std::string command = std::string(LUMETRA_TOOLS_DIR) + "/lumetra-data " + arguments + " >" +
-                          out.string() + " 2>" + err.string();
+    std::string command = "timeout 20 " + std::string(LUMETRA_TOOLS_DIR) + "/lumetra-data " +
+                          arguments + " >" + out.string() + " 2>" + err.string();
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(out), readBytes(err)};
 }
@@ -34,11 +37,17 @@ TEST(Cli, BuildAndCheckSucceedWithASummary) {
 
     auto built = runTool("build " + source.path().string() + " " + out.string(), work.path());
     EXPECT_EQ(built.status, 0) << built.err;
-    EXPECT_THAT(built.out, HasSubstr("12 localities"));
+    EXPECT_EQ(built.out, "File dei dati costruiti in " + out.string() +
+                             ": 12 località, 15 voci per C.A.P., 11 voci per provincia, "
+                             "10 province, 2 città\n");
+    EXPECT_EQ(built.err, "");
 
     auto checked = runTool("check " + out.string(), work.path());
     EXPECT_EQ(checked.status, 0) << checked.err;
-    EXPECT_THAT(checked.out, HasSubstr("no violations"));
+    EXPECT_EQ(checked.out, out.string() +
+                               ": 12 località, 15 voci per C.A.P., 11 voci per provincia, "
+                               "10 province, 2 città: nessuna incoerenza\n");
+    EXPECT_EQ(checked.err, "");
 }
 
 TEST(Cli, FailuresExitNonZeroAndPrintEachProblem) {
@@ -49,17 +58,90 @@ TEST(Cli, FailuresExitNonZeroAndPrintEachProblem) {
     auto out = work.path() / "lumetra";
 
     auto built = runTool("build " + source.path().string() + " " + out.string(), work.path());
-    EXPECT_NE(built.status, 0);
-    EXPECT_THAT(built.err, HasSubstr("localita.csv:4: Cap: \"ROMA\" is not a postal code"));
+    EXPECT_EQ(built.status, 1);
+    EXPECT_THAT(built.err, HasSubstr("localita.csv:4: Cap: \"ROMA\" non è un C.A.P."));
+    EXPECT_THAT(built.err, HasSubstr("lumetra-data: costruzione non riuscita, " + out.string() +
+                                     " è rimasta com'era\n"));
+    EXPECT_EQ(built.out, "");
     EXPECT_FALSE(fs::exists(out));
 
     fs::create_directory(out);
     auto checked = runTool("check " + out.string(), work.path());
-    EXPECT_NE(checked.status, 0);
-    EXPECT_THAT(checked.err, HasSubstr("localita.loc: missing"));
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_THAT(checked.err, HasSubstr("localita.loc: mancante"));
+    EXPECT_THAT(checked.err, ::testing::EndsWith(" incoerenze\n"));
+    EXPECT_EQ(checked.out, "");
 
-    EXPECT_EQ(runTool("bogus", work.path()).status, 2);
+    auto bogus = runTool("bogus", work.path());
+    EXPECT_EQ(bogus.status, 2);
+    EXPECT_THAT(bogus.err,
+                ::testing::StartsWith("Uso: lumetra-data build SORGENTE DESTINAZIONE\n"));
+    EXPECT_EQ(bogus.out, "");
 }
+
+// A source folder whose zone folder cannot be listed ends the build with
+// status 1, never an abort.
+TEST(Cli, AZoneFolderThatCannotBeListedEndsTheBuildWithStatusOne) {
+    TempDir source, work;
+    smallSources().write(source.path());
+    fs::remove_all(source.path() / "zone");
+    fs::create_directory_symlink("zone", source.path() / "zone");
+
+    auto built = runTool("build " + source.path().string() + " " + (work.path() / "out").string(),
+                         work.path());
+
+    EXPECT_EQ(built.status, 1) << built.err;
+    EXPECT_THAT(built.err, HasSubstr("zone: impossibile leggere la cartella"));
+}
+
+struct NotAFile {
+    const char* name;
+    const char* file;
+    void (*make)(const fs::path& path);
+    const char* what;
+};
+
+std::ostream& operator<<(std::ostream& out, const NotAFile& c) {
+    return out << c.name;
+}
+
+void makeFifo(const fs::path& path) {
+    ::mkfifo(path.c_str(), 0644);
+}
+
+const NotAFile NotFiles[] = {
+    {"FifoAsLocalities", "localita.loc", makeFifo, "una FIFO"},
+    {"FifoAsAnIndex", "locacap.cox", makeFifo, "una FIFO"},
+    {"FifoAsAStreetIndex", "zone/roma.lox", makeFifo, "una FIFO"},
+    {"FifoAsACivicFile", "zone/roma.civ", makeFifo, "una FIFO"},
+    {"FolderAsAnOrdering", "locapv.cod", [](const fs::path& path) { fs::create_directory(path); },
+     "una cartella"},
+    {"DeviceAsTheProvinces", "cap.pv",
+     [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, "un dispositivo"},
+};
+
+class CheckNotAFile : public ::testing::TestWithParam<NotAFile> {};
+
+// Something other than a regular file in place of a data file never holds
+// the check up: it is reported as the damaged file.
+TEST_P(CheckNotAFile, IsReportedAsTheDamagedFileWithoutWaiting) {
+    TempDir source, work;
+    smallSources().write(source.path());
+    const auto out = work.path() / "out";
+    ASSERT_EQ(runTool("build " + source.path().string() + " " + out.string(), work.path()).status,
+              0);
+    fs::remove(out / GetParam().file);
+    GetParam().make(out / GetParam().file);
+
+    auto checked = runTool("check " + out.string(), work.path());
+
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_THAT(checked.err, HasSubstr(std::string(GetParam().file) +
+                                       ": non è un file normale ma " + GetParam().what));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckNotAFile, ::testing::ValuesIn(NotFiles),
+                         lumetra::test::CaseName());
 
 } // namespace
 } // namespace lumetra::data::test

@@ -30,12 +30,15 @@ bool changesFiles(const __ptrace_syscall_info& info) {
     const auto nr = static_cast<long>(info.entry.nr);
     if (nr == SYS_openat)
         return (info.entry.args[2] & (O_WRONLY | O_RDWR | O_CREAT)) != 0;
+    // Flushing to the disk changes nothing that can be seen, but a kill
+    // there is a power cut just before the data is safe.
     static const std::set<long> changing = {
-        SYS_write,    SYS_mkdirat, SYS_renameat, SYS_renameat2, SYS_linkat,
-        SYS_unlinkat, SYS_fchmod,  SYS_fchmodat, SYS_symlinkat,
+        SYS_write,    SYS_mkdirat, SYS_renameat,  SYS_renameat2, SYS_linkat,
+        SYS_unlinkat, SYS_fchmod,  SYS_fchmodat,  SYS_symlinkat, SYS_fchown,
+        SYS_fchownat, SYS_fsync,   SYS_fdatasync,
 #ifdef SYS_mkdir
-        SYS_mkdir,    SYS_rename,  SYS_link,     SYS_unlink,    SYS_rmdir,
-        SYS_chmod,    SYS_symlink, SYS_creat,
+        SYS_mkdir,    SYS_rename,  SYS_link,      SYS_unlink,    SYS_rmdir,
+        SYS_chmod,    SYS_symlink, SYS_creat,     SYS_chown,     SYS_lchown,
 #endif
     };
     return changing.contains(nr);

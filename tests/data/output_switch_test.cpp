@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 namespace lumetra::data::test {
@@ -35,9 +37,17 @@ public:
         step("writeFile");
         FileSteps::writeFile(file, bytes);
     }
+    void sync(const fs::path& path) override {
+        step("sync");
+        FileSteps::sync(path);
+    }
     void setMode(const fs::path& path, fs::perms mode) override {
         step("setMode");
         FileSteps::setMode(path, mode);
+    }
+    void setOwner(const fs::path& path, uid_t owner, gid_t group) override {
+        step("setOwner");
+        FileSteps::setOwner(path, owner, group);
     }
     void link(const fs::path& from, const fs::path& to) override {
         step("link");
@@ -50,6 +60,10 @@ public:
     void rename(const fs::path& from, const fs::path& to) override {
         step("rename");
         FileSteps::rename(from, to);
+    }
+    bool renameIfFree(const fs::path& from, const fs::path& to) override {
+        step("renameIfFree");
+        return FileSteps::renameIfFree(from, to);
     }
     void removeAll(const fs::path& path) override {
         step("removeAll");
@@ -176,15 +190,240 @@ const SwitchCase SwitchCases[] = {
     {"Exchange",
      true,
      true,
-     {"removeAll", "makeFolder", "writeFile", "link", "setMode", "exchange"}},
+     {"removeAll", "makeFolder", "writeFile", "link", "sync", "setMode", "setOwner", "exchange"}},
     {"TwoRenamesWhereTheFilesystemCannotExchange",
      true,
      false,
-     {"removeAll", "makeFolder", "writeFile", "link", "setMode", "exchange", "rename"}},
-    {"NewFolder", false, true, {"removeAll", "makeFolder", "writeFile", "rename"}},
+     {"removeAll", "makeFolder", "writeFile", "link", "sync", "setMode", "setOwner", "exchange",
+      "rename"}},
+    {"NewFolder", false, true, {"removeAll", "makeFolder", "writeFile", "sync", "rename"}},
 };
 
+// The real steps, each one that changes something written down in order.
+class RecordingSteps : public FileSteps {
+public:
+    explicit RecordingSteps(bool canExchange) : canExchange_(canExchange) {}
+
+    struct Step {
+        std::string name;
+        fs::path path, to;
+    };
+    std::vector<Step> log;
+
+    bool makeFolder(const fs::path& folder) override {
+        log.push_back({"makeFolder", folder, {}});
+        return FileSteps::makeFolder(folder);
+    }
+    void writeFile(const fs::path& file, std::span<const std::uint8_t> bytes) override {
+        log.push_back({"writeFile", file, {}});
+        FileSteps::writeFile(file, bytes);
+    }
+    void link(const fs::path& from, const fs::path& to) override {
+        log.push_back({"link", to, {}});
+        FileSteps::link(from, to);
+    }
+    void sync(const fs::path& path) override {
+        log.push_back({"sync", path, {}});
+        FileSteps::sync(path);
+    }
+    bool exchange(const fs::path& a, const fs::path& b) override {
+        if (!canExchange_ || !FileSteps::exchange(a, b))
+            return false;
+        log.push_back({"exchange", a, b});
+        return true;
+    }
+    void rename(const fs::path& from, const fs::path& to) override {
+        log.push_back({"rename", from, to});
+        FileSteps::rename(from, to);
+    }
+
+private:
+    bool canExchange_;
+};
+
+// Nothing is switched in that may not be on the disk yet: each file the
+// build writes is flushed after it is written and each folder after the last
+// name made in it, all before the switch, and the folder holding OUTPUT after
+// the switch.
+TEST_P(BuildSwitch, FlushesEveryFileAndFolderBeforeTheSwitchAndItsFolderAfter) {
+    const auto& param = GetParam();
+    TempDir work, source;
+    const auto out = work.path() / "lumetra";
+    if (param.outputExists)
+        makeProgramFolder(work.path() / "source", out);
+    changedSources().write(source.path());
+
+    RecordingSteps steps(param.canExchange);
+    auto result = build(source.path(), out, steps);
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+
+    const auto& log = steps.log;
+    auto switched = std::find_if(log.begin(), log.end(), [&](const auto& step) {
+        return (step.name == "exchange" || step.name == "rename") && step.to == out;
+    });
+    ASSERT_NE(switched, log.end());
+    const fs::path staged = switched->path;
+    auto syncedBetween = [&](auto from, auto to, const fs::path& path) {
+        return std::any_of(from, to,
+                           [&](const auto& s) { return s.name == "sync" && s.path == path; });
+    };
+    int files = 0, names = 0;
+    for (auto step = log.begin(); step != switched; ++step) {
+        if (step->name == "sync" || !step->path.string().starts_with(staged.string()))
+            continue;
+        SCOPED_TRACE(step->name + " " + step->path.string());
+        if (step->name == "writeFile") {
+            EXPECT_TRUE(syncedBetween(step + 1, switched, step->path));
+            ++files;
+        }
+        if (step->path != staged) {
+            EXPECT_TRUE(syncedBetween(step + 1, switched, step->path.parent_path()));
+            ++names;
+        }
+    }
+    EXPECT_GE(files, 9);
+    EXPECT_GE(names, files);
+    EXPECT_TRUE(syncedBetween(switched + 1, log.end(), work.path()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, BuildSwitch, ::testing::ValuesIn(SwitchCases),
+                         lumetra::test::CaseName());
+
+// The real steps, with a user saving into OUTPUT while the build runs: just
+// before the switch and just after it.
+class SavingSteps : public FileSteps {
+public:
+    using Save = std::function<void(const fs::path& out)>;
+    SavingSteps(fs::path out, bool canExchange, Save before, Save after)
+        : out_(std::move(out)), canExchange_(canExchange), before_(std::move(before)),
+          after_(std::move(after)) {}
+
+    bool exchange(const fs::path& a, const fs::path& b) override {
+        if (!canExchange_)
+            return false;
+        before_(out_);
+        const bool done = FileSteps::exchange(a, b);
+        after_(out_);
+        return done;
+    }
+    // Where the filesystem cannot exchange, OUTPUT is first set aside, then
+    // the new folder takes its name.
+    void rename(const fs::path& from, const fs::path& to) override {
+        if (from == out_)
+            before_(out_);
+        FileSteps::rename(from, to);
+        if (to == out_)
+            after_(out_);
+    }
+
+private:
+    fs::path out_;
+    bool canExchange_;
+    Save before_, after_;
+};
+
+struct LateSave {
+    const char* name;
+    bool canExchange;
+    SavingSteps::Save before, after;
+    std::map<std::string, std::string> inOutput; // what OUTPUT then holds, among the rest
+    std::map<std::string, std::string> kept;     // what a kept previous folder holds
+};
+
+std::ostream& operator<<(std::ostream& out, const LateSave& c) {
+    return out << c.name;
+}
+
+const SavingSteps::Save Nothing = [](const fs::path&) {};
+
+const LateSave LateSaves[] = {
+    {"ANewFile",
+     true,
+     [](const fs::path& out) { writeBytes(out / "saved.txt", "saved late"); },
+     Nothing,
+     {{"saved.txt", "saved late"}},
+     {}},
+    {"ANewFileWhereTheFilesystemCannotExchange",
+     false,
+     [](const fs::path& out) { writeBytes(out / "saved.txt", "saved late"); },
+     Nothing,
+     {{"saved.txt", "saved late"}},
+     {}},
+    {"ANewFolder",
+     true,
+     [](const fs::path& out) {
+         fs::create_directory(out / "letters");
+         writeBytes(out / "letters" / "a.txt", "A");
+     },
+     Nothing,
+     {{"letters/a.txt", "A"}},
+     {}},
+    {"ANewFileInAFolderCarriedOver",
+     true,
+     [](const fs::path& out) { writeBytes(out / "mine" / "late.txt", "late"); },
+     Nothing,
+     {{"mine/late.txt", "late"}, {"mine/notes.txt", "my notes"}},
+     {}},
+    {"ANewerVersionOfAFileCarriedOver",
+     true,
+     [](const fs::path& out) {
+         writeBytes(out / "mine" / "notes.new", "newer notes");
+         fs::rename(out / "mine" / "notes.new", out / "mine" / "notes.txt");
+     },
+     Nothing,
+     {{"mine/notes.txt", "newer notes"}},
+     {}},
+    {"TheSameNameSavedBeforeAndAfterTheSwitch",
+     true,
+     [](const fs::path& out) { writeBytes(out / "clash.txt", "before"); },
+     [](const fs::path& out) { writeBytes(out / "clash.txt", "after"); },
+     {{"clash.txt", "after"}},
+     {{"clash.txt", "before"}}},
+};
+
+class SavedDuringTheBuild : public ::testing::TestWithParam<LateSave> {};
+
+// Nothing saved into OUTPUT while a build runs is lost: what appeared after
+// the carry-over moves on into the new OUTPUT, and where its place there is
+// taken, the previous folder is kept under a name no later build removes.
+TEST_P(SavedDuringTheBuild, GoesOnIntoTheNewOutputOrIsKept) {
+    const auto& param = GetParam();
+    TempDir work, source;
+    const auto out = work.path() / "lumetra";
+    makeProgramFolder(work.path() / "source", out);
+    changedSources().write(source.path());
+
+    SavingSteps steps(out, param.canExchange, param.before, param.after);
+    auto result = build(source.path(), out, steps);
+
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    const auto now = snapshot(out);
+    for (const auto& [name, bytes] : param.inOutput)
+        EXPECT_EQ(now.contains(name) ? now.at(name) : "(missing)", bytes) << name;
+    EXPECT_EQ(now.at("lumetra"), "the program");
+    EXPECT_EQ(readRecords<TLocalitaRec>(out / "localita.loc").back().Loc, "ZUNGRI");
+    EXPECT_THAT(check(out), IsEmpty());
+
+    auto names = entries(work.path());
+    std::erase(names, "lumetra");
+    std::erase(names, "source");
+    if (param.kept.empty()) {
+        EXPECT_THAT(names, IsEmpty());
+        EXPECT_THAT(result.notes, IsEmpty());
+        return;
+    }
+    ASSERT_THAT(names, ::testing::ElementsAre(::testing::StartsWith(".lumetra.kept-")));
+    const auto keptFolder = work.path() / names.front();
+    for (const auto& [name, bytes] : param.kept)
+        EXPECT_EQ(readBytes(keptFolder / name), bytes) << name;
+    EXPECT_THAT(result.notes, ::testing::Contains(::testing::HasSubstr(keptFolder.string())));
+    // A later build leaves it alone.
+    ASSERT_TRUE(build(source.path(), out).ok);
+    for (const auto& [name, bytes] : param.kept)
+        EXPECT_EQ(readBytes(keptFolder / name), bytes) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedDuringTheBuild, ::testing::ValuesIn(LateSaves),
                          lumetra::test::CaseName());
 
 TEST(BuildSwitch, RebuildKeepsWhatIsNotTheBuildsWithItsPermissions) {
@@ -266,7 +505,7 @@ TEST(BuildSwitch, AFileInPlaceOfTheFolderIsRefusedAndKept) {
     auto result = build(source.path(), work.path() / "lumetra");
 
     EXPECT_FALSE(result.ok);
-    EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr("not a folder")));
+    EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr("non è una cartella")));
     EXPECT_EQ(readBytes(work.path() / "lumetra"), "a file");
     EXPECT_THAT(entries(work.path()), ::testing::ElementsAre("lumetra"));
 }

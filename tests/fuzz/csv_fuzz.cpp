@@ -5,12 +5,34 @@
 #include "fuzz/fuzz_support.h"
 
 #include <algorithm>
+#include <sstream>
 
 using namespace lumetra;
 
+namespace {
+
+struct Table {
+    std::vector<data::CsvRow> rows;
+    std::optional<data::CsvSyntaxError> error;
+    int endLine;
+};
+
+Table read(const std::string& text) {
+    std::istringstream in(text);
+    data::CsvReader reader(in);
+    Table table;
+    while (auto row = reader.next())
+        table.rows.push_back(std::move(*row));
+    table.error = reader.error();
+    table.endLine = reader.line();
+    return table;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto table = data::parseCsv(text);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto table = read(text);
     const int lines = 2 + static_cast<int>(std::count(text.begin(), text.end(), '\n') +
                                            std::count(text.begin(), text.end(), '\r'));
     if (table.endLine > lines || (table.error && table.error->line > lines))
@@ -21,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written;
     for (const auto& row : table.rows)
         written += data::csvLine(row.fields) + "\n";
-    auto again = data::parseCsv(written);
+    auto again = read(written);
     if (again.error || again.rows.size() != table.rows.size())
         fuzz::fail("the written table does not read back");
     for (std::size_t i = 0; i < table.rows.size(); ++i)

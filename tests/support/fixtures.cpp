@@ -10,7 +10,11 @@ namespace lumetra::data::test {
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lumetra-data-test-XXXXXX").string();
+    // Memory-backed where the system has it: every build flushes the files
+    // it writes to the disk, which on a disk takes time the tests need not.
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "lumetra-data-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     path_ = pattern;

@@ -12,8 +12,8 @@
 
 namespace lumetra::data::test {
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the test ends.
+// A fresh folder under /dev/shm where the system has it, else under the
+// temporary folder, removed with its contents when the test ends.
 class TempDir {
 public:
     TempDir();

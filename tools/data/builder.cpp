@@ -1,6 +1,8 @@
 #include "data/builder.h"
 
+#include "data/data_counts.h"
 #include "data/data_files.h"
+#include "data/file_error.h"
 #include "data/file_steps.h"
 #include "data/layout.h"
 #include "data/output_switch.h"
@@ -51,11 +53,9 @@ std::set<fs::path> writeAll(FileSteps& steps, const fs::path& dir, const Localit
 
 std::string summary(const LocalityFiles& loc, const std::vector<CityFiles>& cities,
                     const fs::path& output) {
-    return std::to_string(loc.localities.size()) + " localities, " +
-           std::to_string(loc.capEntries.size()) + " postal-code entries, " +
-           std::to_string(loc.pvEntries.size()) + " province entries, " +
-           std::to_string(loc.provinces.size()) + " provinces, " + std::to_string(cities.size()) +
-           " cities built into " + output.string();
+    return "File dei dati costruiti in " + output.string() + ": " +
+           describeCounts({loc.localities.size(), loc.capEntries.size(), loc.pvEntries.size(),
+                           loc.provinces.size(), cities.size()});
 }
 
 } // namespace
@@ -81,12 +81,16 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
         folder = folder.parent_path();
     try {
         // A link to the folder stays a link: the folder it names is rebuilt.
-        if (fs::is_symlink(folder))
-            folder = fs::canonical(folder);
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+            folder = fs::canonical(folder, ec);
+            if (ec)
+                throw FileError("seguire il collegamento", output, ec.value());
+        }
         OutputSwitch replacement(folder, steps);
-        replacement.carryOver(writeAll(steps, replacement.staged(), loc, cities));
-        if (auto note = replacement.switchIn())
-            result.notes.push_back(folder.string() + ": " + *note);
+        replacement.complete(writeAll(steps, replacement.staged(), loc, cities));
+        for (const auto& note : replacement.switchIn())
+            result.notes.push_back(folder.string() + ": " + note);
     } catch (const std::exception& e) {
         result.errors.push_back(folder.string() + ": " + e.what());
         return result;

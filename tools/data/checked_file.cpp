@@ -5,15 +5,42 @@
 #include "data/data_files.h"
 
 namespace lumetra::data {
+namespace {
+
+std::string describe(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::directory:
+        return "una cartella";
+    case std::filesystem::file_type::fifo:
+        return "una FIFO";
+    case std::filesystem::file_type::socket:
+        return "un socket";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "un dispositivo";
+    default:
+        return "un file di tipo sconosciuto";
+    }
+}
+
+} // namespace
 
 std::optional<std::vector<std::vector<std::uint8_t>>>
 loadRecords(Violations& violations, const std::filesystem::path& dir, const std::string& name,
             int recordSize, std::span<const NamedField> fields, bool required) {
     const auto path = dir / name;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         if (required)
-            violations.add(name, "missing");
+            violations.add(name, "mancante");
+        return std::nullopt;
+    }
+    // Only a regular file is opened: opening anything else (a FIFO, a
+    // device) could wait for ever or read without end.
+    if (!std::filesystem::is_regular_file(status)) {
+        violations.add(name, "non è un file normale ma " + describe(status.type()) +
+                                 "; un file dei dati è un file normale");
         return std::nullopt;
     }
     // A file of more records than 16-bit numbers reach is reported whole,
@@ -21,27 +48,28 @@ loadRecords(Violations& violations, const std::filesystem::path& dir, const std:
     auto size = std::filesystem::file_size(path, ec);
     const auto whole = ec ? 0 : size / static_cast<std::uintmax_t>(recordSize);
     if (whole > static_cast<std::uintmax_t>(MaxRecords)) {
-        violations.add(name, std::to_string(whole) + " records, at most " +
-                                 std::to_string(MaxRecords) + " fit 16-bit record numbers");
+        violations.add(name, std::to_string(whole) + " record, al massimo " +
+                                 std::to_string(MaxRecords) +
+                                 " (i numeri dei record sono di 16 bit)");
         return std::nullopt;
     }
     RecordFile file;
     try {
         if (!file.open(path.string(), recordSize)) {
-            violations.add(name, "cannot be opened");
+            violations.add(name, "impossibile aprirlo");
             return std::nullopt;
         }
     } catch (const IoError&) {
-        violations.add(name, "shorter than one record of " + std::to_string(recordSize) + " bytes");
+        violations.add(name, "più corto di un record di " + std::to_string(recordSize) + " byte");
         return std::nullopt;
     }
     const int count = file.recordCount();
     auto partial = ec ? 0 : size % static_cast<std::uintmax_t>(recordSize);
     if (partial != 0)
         violations.add(name, count + 1,
-                       "partial record of " + std::to_string(partial) +
-                           " bytes at the end of the file (records are " +
-                           std::to_string(recordSize) + " bytes)");
+                       "record incompleto di " + std::to_string(partial) +
+                           " byte alla fine del file (i record sono di " +
+                           std::to_string(recordSize) + " byte)");
 
     std::vector<std::vector<std::uint8_t>> records;
     for (int i = 0; i < count; ++i) {
@@ -50,8 +78,9 @@ loadRecords(Violations& violations, const std::filesystem::path& dir, const std:
             int length = record[field.offset];
             if (length > field.capacity)
                 violations.add(name, i + 1,
-                               std::string(fieldName) + " length byte " + std::to_string(length) +
-                                   " above its capacity " + std::to_string(field.capacity));
+                               std::string(fieldName) + ": byte di lunghezza " +
+                                   std::to_string(length) + " oltre la capacità " +
+                                   std::to_string(field.capacity));
         }
         records.emplace_back(record.begin(), record.end());
     }

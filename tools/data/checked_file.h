@@ -18,6 +18,7 @@ struct NamedField {
 
 // Opens a record file for checking and reports what is wrong with it as a
 // whole or in the length bytes of its short strings: missing when required,
+// not a regular file (never opened, so a FIFO cannot block the check),
 // shorter than one record, a trailing partial record, more records than
 // 16-bit numbers reach. Gives the raw records of every complete record, or
 // nothing when the file is missing or unreadable.

@@ -2,6 +2,7 @@
 
 #include "common/zone_cities.h"
 #include "data/checked_file.h"
+#include "data/data_counts.h"
 #include "data/data_files.h"
 #include "data/ordering_rules.h"
 
@@ -24,11 +25,6 @@ constexpr NamedField ViaFields[] = {
 };
 constexpr NamedField CivicoFields[] = {{"Testo", TCivicoRec::TestoField}};
 
-// What a folder was found to hold, for the summary.
-struct Counts {
-    std::size_t localities = 0, capEntries = 0, pvEntries = 0, provinces = 0, cities = 0;
-};
-
 // The locality record that an ordering entry's Num leads to, or nothing
 // (reported) when Num lies outside localita.loc.
 const TLocalitaRec* leadsTo(Violations& violations, const std::string& file, int record, int num,
@@ -39,20 +35,20 @@ const TLocalitaRec* leadsTo(Violations& violations, const std::string& file, int
     if (num >= 1 && num <= count)
         return &(*localities)[static_cast<std::size_t>(num - 1)];
     violations.add(file, record,
-                   "Num " + std::to_string(num) + " outside " + LocalitaLoc + " (" +
-                       std::to_string(count) + " records)");
+                   "Num " + std::to_string(num) + " fuori da " + LocalitaLoc + " (" +
+                       std::to_string(count) + " record)");
     return nullptr;
 }
 
 void checkOrdering(Violations& violations, const Ordering& ordering, const fs::path& dir,
                    const char* indexFile, std::size_t keyLen, bool grouping) {
-    checkSize(violations, ordering, LocalityVisibleRows, "entries");
+    checkSize(violations, ordering, LocalityVisibleRows, "voce", "voci");
     checkTogether(violations, ordering, grouping);
     if (auto index = loadChecked<TChiaveRec>(violations, dir, indexFile, ChiaveFields))
         checkIndex(violations, indexFile, *index, ordering, keyLen);
 }
 
-void checkLocalities(Violations& violations, const fs::path& dir, Counts& counts) {
+void checkLocalities(Violations& violations, const fs::path& dir, DataCounts& counts) {
     auto localities = loadChecked<TLocalitaRec>(violations, dir, LocalitaLoc, LocalitaFields);
     const std::vector<TLocalitaRec>* known = localities ? &*localities : nullptr;
     if (localities) {
@@ -104,10 +100,10 @@ void checkCity(Violations& violations, const fs::path& dir, const std::string& b
         ordering.fields.emplace_back(street.Via);
         if (civici && street.Civ > static_cast<int>(civici->size()))
             violations.add(ordering.file, static_cast<int>(i + 1),
-                           "Civ " + std::to_string(street.Civ) + " beyond " + stem + ".civ (" +
-                               std::to_string(civici->size()) + " records)");
+                           "Civ " + std::to_string(street.Civ) + " oltre la fine di " + stem +
+                               ".civ (" + std::to_string(civici->size()) + " record)");
     }
-    checkSize(violations, ordering, StreetVisibleRows, "streets");
+    checkSize(violations, ordering, StreetVisibleRows, "via", "vie");
     checkSearchField(violations, ordering, "Via");
     checkTogether(violations, ordering, false);
     if (index)
@@ -118,7 +114,7 @@ void checkCity(Violations& violations, const fs::path& dir, const std::string& b
 
 CheckReport checkFolder(const fs::path& dir) {
     Violations violations;
-    Counts counts;
+    DataCounts counts;
     checkLocalities(violations, dir, counts);
     for (const auto& city : ZoneCities) {
         const auto stem = dir / "zone" / city.base;
@@ -129,11 +125,7 @@ CheckReport checkFolder(const fs::path& dir) {
             ++counts.cities;
         }
     }
-    std::string summary = dir.string() + ": " + std::to_string(counts.localities) +
-                          " localities, " + std::to_string(counts.capEntries) +
-                          " postal-code entries, " + std::to_string(counts.pvEntries) +
-                          " province entries, " + std::to_string(counts.provinces) +
-                          " provinces, " + std::to_string(counts.cities) + " cities checked";
+    std::string summary = dir.string() + ": " + describeCounts(counts);
     return {violations.list(), summary};
 }
 

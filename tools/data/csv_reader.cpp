@@ -3,86 +3,103 @@
 namespace lumetra::data {
 namespace {
 
-class CsvParser {
-public:
-    explicit CsvParser(std::string_view text) : text_(text) {}
-
-    CsvTable parse() {
-        if (text_.starts_with("\xEF\xBB\xBF"))
-            pos_ = 3;
-        while (pos_ < text_.size() && !table_.error) {
-            CsvRow row{line_, {}};
-            do
-                row.fields.push_back(field());
-            while (!table_.error && take(','));
-            if (table_.error)
-                break;
-            endRecord();
-            table_.rows.push_back(std::move(row));
-        }
-        table_.endLine = line_;
-        return std::move(table_);
-    }
-
-private:
-    bool atEnd() const { return pos_ >= text_.size(); }
-    bool atFieldEnd() const {
-        return atEnd() || text_[pos_] == ',' || text_[pos_] == '\n' || text_[pos_] == '\r';
-    }
-    bool take(char c) {
-        if (atEnd() || text_[pos_] != c)
-            return false;
-        ++pos_;
-        return true;
-    }
-    void fail(int line, const char* message) { table_.error = CsvSyntaxError{line, message}; }
-
-    std::string field() {
-        std::string value;
-        if (take('"')) {
-            int openLine = line_;
-            for (;;) {
-                if (atEnd()) {
-                    fail(openLine, "unterminated quoted field");
-                    return value;
-                }
-                char c = text_[pos_++];
-                if (c == '"' && !take('"'))
-                    break;
-                if (c == '\n')
-                    ++line_;
-                value += c;
-            }
-            if (!atFieldEnd())
-                fail(line_, "text after the closing quote of a field");
-            return value;
-        }
-        while (!atFieldEnd()) {
-            if (text_[pos_] == '"') {
-                fail(line_, "quote inside an unquoted field");
-                return value;
-            }
-            value += text_[pos_++];
-        }
-        return value;
-    }
-
-    void endRecord() {
-        take('\r');
-        take('\n');
-        ++line_;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
-    CsvTable table_;
-};
+constexpr int End = std::char_traits<char>::eof();
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-CsvTable parseCsv(std::string_view text) {
-    return CsvParser(text).parse();
+CsvReader::CsvReader(std::istream& in) : in_(in.rdbuf()) {
+    while (pending_.size() < ByteOrderMark.size() && in_->sgetc() != End)
+        pending_ += static_cast<char>(in_->sbumpc());
+    if (pending_ == ByteOrderMark)
+        pending_.clear();
+}
+
+int CsvReader::peek() {
+    if (!pending_.empty())
+        return static_cast<unsigned char>(pending_.front());
+    return in_->sgetc();
+}
+
+int CsvReader::get() {
+    if (pending_.empty())
+        return in_->sbumpc();
+    int c = static_cast<unsigned char>(pending_.front());
+    pending_.erase(0, 1);
+    return c;
+}
+
+bool CsvReader::take(char c) {
+    if (peek() != static_cast<unsigned char>(c))
+        return false;
+    get();
+    return true;
+}
+
+bool CsvReader::atFieldEnd() {
+    int c = peek();
+    return c == End || c == ',' || c == '\n' || c == '\r';
+}
+
+void CsvReader::fail(int line, std::string message) {
+    if (!error_)
+        error_ = CsvSyntaxError{line, std::move(message)};
+}
+
+void CsvReader::append(std::string& value, char c) {
+    if (++recordBytes_ > MaxRecordBytes) {
+        fail(line_, "un record più lungo di " + std::to_string(MaxRecordBytes) + " byte");
+        return;
+    }
+    value += c;
+}
+
+std::optional<CsvRow> CsvReader::next() {
+    if (error_ || peek() == End)
+        return std::nullopt;
+    recordBytes_ = 0;
+    CsvRow row{line_, {}};
+    do
+        row.fields.push_back(field());
+    while (!error_ && take(','));
+    if (error_)
+        return std::nullopt;
+    take('\r');
+    take('\n');
+    ++line_;
+    return row;
+}
+
+std::string CsvReader::field() {
+    std::string value;
+    if (take('"')) {
+        const int openLine = line_;
+        for (;;) {
+            int c = get();
+            if (c == End) {
+                fail(openLine, "campo tra virgolette senza le virgolette di chiusura");
+                return value;
+            }
+            if (c == '"' && !take('"'))
+                break;
+            if (c == '\n')
+                ++line_;
+            append(value, static_cast<char>(c));
+            if (error_)
+                return value;
+        }
+        if (!atFieldEnd())
+            fail(line_, "testo dopo le virgolette di chiusura di un campo");
+        return value;
+    }
+    while (!error_ && !atFieldEnd()) {
+        if (peek() == '"') {
+            fail(line_, "virgolette dentro un campo che non è tra virgolette");
+            return value;
+        }
+        append(value, static_cast<char>(get()));
+    }
+    return value;
 }
 
 } // namespace lumetra::data

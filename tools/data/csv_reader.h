@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace lumetra::data {
@@ -18,17 +19,39 @@ struct CsvSyntaxError {
     std::string message;
 };
 
-struct CsvTable {
-    std::vector<CsvRow> rows; // the header row included
-    int endLine = 1;          // the line after the last record
-    std::optional<CsvSyntaxError> error;
-};
+// Reads RFC 4180 text from a stream one record at a time, holding no more
+// than the record in hand: comma-separated fields, records ending in CRLF or
+// LF, double-quoted fields that may hold commas, line breaks and doubled
+// quotes. Fields are kept as written (no trimming); a leading UTF-8 byte
+// order mark is skipped. A record longer than MaxRecordBytes is a syntax
+// error, so that no text, however large, is held whole.
+class CsvReader {
+public:
+    static constexpr std::size_t MaxRecordBytes = 1 << 20;
 
-// Splits RFC 4180 text: comma-separated fields, records ending in CRLF or LF,
-// double-quoted fields that may hold commas, line breaks and doubled quotes.
-// Fields are kept as written (no trimming); a leading UTF-8 byte order mark is
-// skipped. On a syntax error the rows before it are kept and `error` says
-// where.
-CsvTable parseCsv(std::string_view text);
+    explicit CsvReader(std::istream& in);
+
+    // The next record, or nothing at the end of the text or at a syntax
+    // error, which error() then gives.
+    std::optional<CsvRow> next();
+    const std::optional<CsvSyntaxError>& error() const { return error_; }
+    // The line after the last record read.
+    int line() const { return line_; }
+
+private:
+    int peek();
+    int get();
+    bool take(char c);
+    bool atFieldEnd();
+    void fail(int line, std::string message);
+    void append(std::string& value, char c);
+    std::string field();
+
+    std::streambuf* in_;
+    std::string pending_; // bytes read ahead at the start, before in_'s
+    std::size_t recordBytes_ = 0;
+    int line_ = 1;
+    std::optional<CsvSyntaxError> error_;
+};
 
 } // namespace lumetra::data

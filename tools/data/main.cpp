@@ -2,32 +2,39 @@
 // invariants of a folder of record files.
 #include "data/builder.h"
 #include "data/checker.h"
+#include "data/data_counts.h"
 
 #include <iostream>
 #include <string_view>
 
 namespace {
 
-constexpr const char* Usage = "usage: lumetra-data build SOURCE OUTPUT\n"
-                              "       lumetra-data check DIR\n"
-                              "       lumetra-data --help | --version\n";
+constexpr const char* Usage = "Uso: lumetra-data build SORGENTE DESTINAZIONE\n"
+                              "     lumetra-data check CARTELLA\n"
+                              "     lumetra-data --help | --version\n";
 
 constexpr const char* Help =
-    "Builds Lumetra's record files from CSV sources and checks a folder of them.\n"
+    "Costruisce i file dei dati di Lumetra dai file CSV e controlla una cartella di\n"
+    "file dei dati.\n"
     "\n"
-    "  build SOURCE OUTPUT  reads the CSV files of SOURCE (localita.csv, province.csv,\n"
-    "                       zone/<city>.csv) and writes the record files into OUTPUT;\n"
-    "                       on any error OUTPUT is left as it was\n"
-    "  check DIR            checks the record files of DIR and reports every violation\n"
-    "  -h, --help           shows this help\n"
-    "  -v, --version        shows the version\n";
+    "  build SORGENTE DESTINAZIONE  legge i file CSV di SORGENTE (localita.csv,\n"
+    "                               province.csv, zone/<città>.csv) e scrive i file\n"
+    "                               dei dati in DESTINAZIONE; se c'è un errore,\n"
+    "                               DESTINAZIONE resta com'era\n"
+    "  check CARTELLA               controlla i file dei dati di CARTELLA e segnala\n"
+    "                               ogni incoerenza\n"
+    "  -h, --help                   mostra questo aiuto ed esce\n"
+    "  -v, --version                mostra la versione ed esce\n"
+    "\n"
+    "I dati del programma si cambiano solo con lumetra-data build, mai copiando file\n"
+    "sopra quelli del programma mentre Lumetra è aperto.\n";
 
 int runBuild(const char* source, const char* output) {
     auto result = lumetra::data::build(source, output);
     for (const auto& error : result.errors)
         std::cerr << error << '\n';
     if (!result.ok) {
-        std::cerr << "lumetra-data: build failed, " << output << " left unchanged\n";
+        std::cerr << "lumetra-data: costruzione non riuscita, " << output << " è rimasta com'era\n";
         return 1;
     }
     for (const auto& note : result.notes)
@@ -41,10 +48,12 @@ int runCheck(const char* dir) {
     for (const auto& violation : report.violations)
         std::cerr << violation << '\n';
     if (!report.violations.empty()) {
-        std::cerr << report.summary << ": " << report.violations.size() << " violations\n";
+        std::cerr << report.summary << ": "
+                  << lumetra::data::counted(report.violations.size(), "incoerenza", "incoerenze")
+                  << '\n';
         return 1;
     }
-    std::cout << report.summary << ": no violations\n";
+    std::cout << report.summary << ": nessuna incoerenza\n";
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "data/ordering_rules.h"
 
+#include "data/data_counts.h"
 #include "data/text_rules.h"
 
 #include <algorithm>
@@ -28,10 +29,11 @@ std::optional<int> runEnd(const std::vector<TChiaveRec>& index, std::size_t i, i
 
 } // namespace
 
-void checkSize(Violations& violations, const Ordering& ordering, int above, const char* what) {
+void checkSize(Violations& violations, const Ordering& ordering, int above, const char* one,
+               const char* many) {
     if (ordering.fields.size() <= static_cast<std::size_t>(above))
-        violations.add(ordering.file, std::to_string(ordering.fields.size()) + " " + what +
-                                          ", more than " + std::to_string(above) + " needed");
+        violations.add(ordering.file, counted(ordering.fields.size(), one, many) +
+                                          ", ne servono più di " + std::to_string(above));
 }
 
 void checkSearchField(Violations& violations, const Ordering& ordering, const char* field) {
@@ -43,12 +45,12 @@ void checkSearchField(Violations& violations, const Ordering& ordering, const ch
         auto nul = value->find('\0');
         if (nul != std::string::npos)
             violations.add(ordering.file, record,
-                           std::string(field) + " holds a NUL character at character " +
+                           std::string(field) + " contiene un carattere NUL al carattere " +
                                std::to_string(nul + 1));
         else if (hasLowerCase(*value))
             violations.add(ordering.file, record,
                            std::string(field) + " " + inQuotes(*value) +
-                               " holds lower-case letters");
+                               " contiene lettere minuscole");
     }
 }
 
@@ -69,9 +71,9 @@ void checkTogether(Violations& violations, const Ordering& ordering, bool wholeF
             if (!added && it->second + 1 != i && !reported[i]) {
                 reported[i] = true;
                 violations.add(ordering.file, static_cast<int>(i + 1),
-                               inQuotes(*fields[i]) + " is apart from the other entries " +
-                                   (wholeField ? "of " : "beginning with ") + inQuotes(prefix) +
-                                   " (the last one before it is record " +
+                               inQuotes(*fields[i]) + " è separata dalle altre voci " +
+                                   (wholeField ? "uguali a " : "che iniziano con ") +
+                                   inQuotes(prefix) + " (l'ultima prima di essa è il record " +
                                    std::to_string(it->second + 1) + ")");
             }
             it->second = i;
@@ -85,8 +87,8 @@ void checkIndex(Violations& violations, const std::string& indexFile,
     const int count = static_cast<int>(ordering.fields.size());
     if (index.empty()) {
         if (count > 0)
-            violations.add(indexFile, "no entries for the " + std::to_string(count) +
-                                          " entries of " + ordering.file);
+            violations.add(indexFile, "nessuna voce per le " + std::to_string(count) + " voci di " +
+                                          ordering.file);
         return;
     }
     for (std::size_t i = 0; i < index.size(); ++i) {
@@ -94,32 +96,33 @@ void checkIndex(Violations& violations, const std::string& indexFile,
         const int record = static_cast<int>(i + 1);
         if (hasLowerCase(entry.Chiave))
             violations.add(indexFile, record,
-                           "key " + inQuotes(entry.Chiave) + " holds lower-case letters");
+                           "la chiave " + inQuotes(entry.Chiave) + " contiene lettere minuscole");
         if (i == 0 && entry.Num != 1)
             violations.add(indexFile, record,
-                           "Num " + std::to_string(entry.Num) + ": the first run must start at 1");
+                           "Num " + std::to_string(entry.Num) +
+                               ": il primo gruppo deve iniziare dalla voce 1");
         if (entry.Num < 1 || entry.Num > count)
             violations.add(indexFile, record,
-                           "Num " + std::to_string(entry.Num) + " outside " + ordering.file + " (" +
-                               std::to_string(count) + " records)");
+                           "Num " + std::to_string(entry.Num) + " fuori da " + ordering.file +
+                               " (" + std::to_string(count) + " record)");
         if (i > 0 && entry.Num <= index[i - 1].Num)
             violations.add(indexFile, record,
-                           "Num " + std::to_string(entry.Num) + " not above the Num " +
-                               std::to_string(index[i - 1].Num) + " of record " +
+                           "Num " + std::to_string(entry.Num) + " non maggiore del Num " +
+                               std::to_string(index[i - 1].Num) + " del record " +
                                std::to_string(i));
         if (i > 0 && entry.Chiave == index[i - 1].Chiave)
             violations.add(indexFile, record,
-                           "key " + inQuotes(entry.Chiave) + " repeats the key of record " +
+                           "la chiave " + inQuotes(entry.Chiave) + " ripete quella del record " +
                                std::to_string(i));
         auto end = runEnd(index, i, count);
         for (int j = entry.Num; end && j <= *end; ++j) {
             const auto& field = ordering.fields[static_cast<std::size_t>(j - 1)];
             if (field && field->substr(0, keyLen) != entry.Chiave) {
                 violations.add(indexFile, record,
-                               "key " + inQuotes(entry.Chiave) + " does not match " +
+                               "la chiave " + inQuotes(entry.Chiave) + " non corrisponde a " +
                                    ordering.file + " record " + std::to_string(j) + " " +
-                                   inQuotes(*field) + " in its run (keys are the first " +
-                                   std::to_string(keyLen) + " characters)");
+                                   inQuotes(*field) + " del suo gruppo (le chiavi sono i primi " +
+                                   std::to_string(keyLen) + " caratteri)");
                 break;
             }
         }

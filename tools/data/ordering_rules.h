@@ -16,8 +16,9 @@ struct Ordering {
     std::vector<std::optional<std::string>> fields;
 };
 
-// Reports an ordering of `above` entries or fewer.
-void checkSize(Violations& violations, const Ordering& ordering, int above, const char* what);
+// Reports an ordering of `above` entries or fewer, counted as `one` or `many`.
+void checkSize(Violations& violations, const Ordering& ordering, int above, const char* one,
+               const char* many);
 
 // Reports search fields holding lower-case letters or a NUL character (which
 // no one can type, and which ends the text on screen).

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
-#include <optional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace lumetra::data {
 
@@ -14,8 +17,13 @@ class FileSteps;
 // that OUTPUT is at every moment wholly the old folder or wholly the new one.
 // What OUTPUT holds besides the files of the build (the program, its help
 // file, anything of the user's) is carried into the staged folder first, as
-// second names of the same files, and the staged folder takes OUTPUT's
-// permissions; a new OUTPUT gets those of the user's umask.
+// second names of the same files; the staged folder and each folder carried
+// take the owner, group and permissions of their originals, and what the
+// build writes takes OUTPUT's owner and group, as far as the system allows.
+// A new OUTPUT gets the builder's and the permissions of the user's umask.
+// Every file the build writes and every folder are flushed to the disk before
+// the exchange, and the folder holding OUTPUT after it. A mount point is
+// refused as OUTPUT: it cannot be exchanged.
 //
 // Builds into one folder are serialised by a lock on the folder that holds
 // OUTPUT. Each build first clears what an interrupted one left there: staged
@@ -34,15 +42,19 @@ public:
 
     const std::filesystem::path& staged() const { return staged_; }
 
-    // Carries everything of OUTPUT except the paths in `built` (relative to
-    // OUTPUT) into the staged folder, and OUTPUT's permissions with it.
-    void carryOver(const std::set<std::filesystem::path>& built);
+    // Completes the staged folder once the build has written its files:
+    // carries over everything of OUTPUT except the paths in `built`
+    // (relative to OUTPUT), gives each folder and what the build wrote their
+    // owners and permissions, and flushes them to the disk.
+    void complete(const std::set<std::filesystem::path>& built);
 
     // Puts the staged folder in place of OUTPUT and removes the previous one.
-    // Once this returns, the switch has happened; the text it may return says
-    // that the previous folder could not be removed (the next build removes
-    // it).
-    std::optional<std::string> switchIn();
+    // What was saved into OUTPUT after it was carried over goes on into the
+    // new OUTPUT; where its place there is taken, the previous folder is kept
+    // as .OUTPUT.kept-XXXXXX, which no build removes. Once this returns, the
+    // switch has happened; the texts it returns say what could not be done
+    // afterwards.
+    std::vector<std::string> switchIn();
 
 private:
     // An exclusive lock on a folder, held while the object lives.
@@ -57,9 +69,27 @@ private:
         int fd_;
     };
 
+    // What a carried folder takes from its original.
+    struct Original {
+        uid_t owner;
+        gid_t group;
+        std::filesystem::perms mode;
+    };
+    // A file as the filesystem knows it, whatever its names.
+    struct FileId {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FileId&) const = default;
+    };
+
     std::filesystem::path leftoverName(const char* tag) const;
     void clearLeftovers();
-    void carry(const std::filesystem::path& relative, const std::set<std::filesystem::path>& built);
+    void carry(const std::filesystem::path& relative);
+    void settle(const std::filesystem::path& relative);
+    void flushParent(std::vector<std::string>& notes);
+    void retire(const std::filesystem::path& previous, std::vector<std::string>& notes);
+    void sweep(const std::filesystem::path& previous, const std::filesystem::path& relative,
+               std::vector<std::string>& kept);
 
     std::filesystem::path output_;
     FileSteps& steps_;
@@ -67,6 +97,9 @@ private:
     bool existed_ = false;
     bool switched_ = false;
     std::filesystem::path staged_;
+    std::set<std::filesystem::path> built_;
+    std::map<std::filesystem::path, Original> carriedFolders_; // OUTPUT itself as ""
+    std::map<std::filesystem::path, FileId> carriedFiles_;
 };
 
 } // namespace lumetra::data

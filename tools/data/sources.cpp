@@ -3,22 +3,23 @@
 #include "common/cp1252.h"
 #include "common/zone_cities.h"
 #include "data/csv_reader.h"
+#include "data/data_counts.h"
 #include "data/data_files.h"
+#include "data/file_error.h"
 #include "data/text_rules.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
-#include <sstream>
 
 namespace lumetra::data {
 namespace {
 
-enum class Rule { Text, Search, PostalCode, ProvinceCode, PostalCodeList };
+enum class Rule { Text, Search, PostalCode, ProvinceCode, RequiredProvinceCode, PostalCodeList };
 
 struct Column {
     const char* name;
@@ -39,7 +40,7 @@ constexpr Column LocalitaColumns[] = {
 };
 
 constexpr Column ProvinceColumns[] = {
-    {"Pv", TProvinciaRec::PvField.capacity, Rule::ProvinceCode},
+    {"Pv", TProvinciaRec::PvField.capacity, Rule::RequiredProvinceCode},
     {"Nome", TProvinciaRec::NomeField.capacity, Rule::Text},
 };
 
@@ -60,10 +61,7 @@ struct SourceRow {
 
 struct SourceTable {
     std::vector<SourceRow> rows;
-    int endLine = 1;
-
-    // The line of data row n (0-based), or the line after the last row.
-    int lineOf(std::size_t n) const { return n < rows.size() ? rows[n].line : endLine; }
+    int endLine = 1; // the line after the last row read
 };
 
 std::string inQuotes(std::string_view text) {
@@ -96,66 +94,81 @@ public:
     }
 
     // The rows of the file, or nothing when it cannot be read, its syntax is
-    // broken or its header is wrong.
+    // broken or its header is wrong. The file is read as a stream and only up
+    // to the first row beyond the record-number limit, which is reported
+    // there (`rowsOf` names what the rows are): what is held stays within
+    // the limit, however large the file.
     std::optional<SourceTable> read(const std::filesystem::path& path,
-                                    std::span<const Column> columns) {
+                                    std::span<const Column> columns, const char* rowsOf) {
+        errno = 0;
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            errors_.push_back(label_ + ": cannot read the file");
+            errors_.push_back(label_ + ": impossibile leggere il file" +
+                              (errno != 0 ? ": " + reasonOf(errno) : std::string()));
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        CsvTable csv = parseCsv(text.str());
-        if (csv.error) {
-            error(csv.error->line, "CSV", csv.error->message);
-            return std::nullopt;
-        }
+        CsvReader csv(in);
+        auto header = csv.next();
         // A header without its optional last columns leaves them out of every row.
         auto present = columns.size();
-        while (present > 0 && columns[present - 1].optional && !csv.rows.empty() &&
-               csv.rows.front().fields.size() < present)
+        while (present > 0 && columns[present - 1].optional && header &&
+               header->fields.size() < present)
             --present;
-        std::vector<std::string> header;
+        std::vector<std::string> expected;
         for (const auto& column : columns.first(present))
-            header.emplace_back(column.name);
-        if (csv.rows.empty() || csv.rows.front().fields != header) {
-            std::string expected;
+            expected.emplace_back(column.name);
+        if (!csv.error() && (!header || header->fields != expected)) {
+            std::string names;
             for (std::size_t i = 0; i < columns.size(); ++i)
-                expected += std::string(columns[i].optional ? "[" : "") + (i > 0 ? "," : "") +
-                            columns[i].name + (columns[i].optional ? "]" : "");
-            error(1, "header", "expected " + inQuotes(expected));
+                names += std::string(columns[i].optional ? "[" : "") + (i > 0 ? "," : "") +
+                         columns[i].name + (columns[i].optional ? "]" : "");
+            error(1, "intestazione", "dovrebbe essere " + inQuotes(names));
             return std::nullopt;
         }
-        SourceTable table{{}, csv.endLine};
-        for (auto row = std::next(csv.rows.begin()); row != csv.rows.end(); ++row) {
+        SourceTable table;
+        while (auto row = csv.next()) {
+            if (table.rows.size() == static_cast<std::size_t>(MaxRecords)) {
+                error(row->line, "righe",
+                      "più di " + std::to_string(MaxRecords) + " " + rowsOf +
+                          ", ne stanno al massimo " + std::to_string(MaxRecords));
+                break;
+            }
             table.rows.push_back(convertRow(*row, columns.first(present)));
             table.rows.back().fields.resize(columns.size());
         }
+        if (csv.error()) {
+            error(csv.error()->line, "CSV", csv.error()->message);
+            return std::nullopt;
+        }
+        table.endLine = csv.line();
         return table;
     }
 
-    // Reports when a count of entries is not above `above` or exceeds the
-    // record-number limit; `line` is where the offending entry lies.
-    void checkCount(std::size_t count, std::size_t above, int line, std::string_view field,
-                    const std::string& what) {
+    // Reports when a count of entries is not above `above`; `line` is where
+    // the entry that should follow would lie.
+    void checkEnough(std::size_t count, std::size_t above, int line, std::string_view field,
+                     const char* one, const char* many) {
         if (count <= above)
             error(line, field,
-                  std::to_string(count) + " " + what + ", more than " + std::to_string(above) +
-                      " are needed");
-        else if (count > static_cast<std::size_t>(MaxRecords))
+                  counted(count, one, many) + ", ne servono più di " + std::to_string(above));
+    }
+
+    // Reports when a count of entries exceeds the record-number limit;
+    // `line` is where the offending entry lies.
+    void checkLimit(std::size_t count, int line, std::string_view field, const char* many) {
+        if (count > static_cast<std::size_t>(MaxRecords))
             error(line, field,
-                  std::to_string(count) + " " + what + ", at most " + std::to_string(MaxRecords) +
-                      " fit");
+                  std::to_string(count) + " " + many + ", ne stanno al massimo " +
+                      std::to_string(MaxRecords));
     }
 
 private:
     SourceRow convertRow(const CsvRow& row, std::span<const Column> columns) {
         SourceRow converted{row.line, std::vector<std::string>(columns.size())};
         if (row.fields.size() != columns.size()) {
-            error(row.line, "columns",
-                  std::to_string(row.fields.size()) + " fields, " + std::to_string(columns.size()) +
-                      " expected");
+            error(row.line, "colonne",
+                  counted(row.fields.size(), "campo", "campi") + ", ne servono " +
+                      std::to_string(columns.size()));
             return converted;
         }
         for (std::size_t i = 0; i < columns.size(); ++i)
@@ -176,26 +189,35 @@ private:
         }
         if (column.capacity > 0 && text.size() > static_cast<std::size_t>(column.capacity))
             error(line, column.name,
-                  std::to_string(text.size()) + " characters, at most " +
-                      std::to_string(column.capacity) + " fit");
+                  counted(text.size(), "carattere", "caratteri") + ", ne stanno al massimo " +
+                      std::to_string(column.capacity));
         switch (column.rule) {
         case Rule::Text:
             break;
         case Rule::Search:
             if (text.empty())
-                error(line, column.name, "empty; every entry needs a name to be found by");
+                error(line, column.name,
+                      "vuoto; ogni voce ha bisogno di un nome per essere trovata");
             else if (hasLowerCase(text))
                 error(line, column.name,
-                      inQuotes(utf8) + " holds lower-case letters; search fields are in capitals");
+                      inQuotes(utf8) +
+                          " contiene lettere minuscole; i campi di ricerca sono in maiuscolo");
             break;
         case Rule::PostalCode:
             if (!text.empty() && !isPostalCode(text))
-                error(line, column.name, inQuotes(utf8) + " is not a postal code of five digits");
+                error(line, column.name, inQuotes(utf8) + " non è un C.A.P. di cinque cifre");
             break;
         case Rule::ProvinceCode:
             if (!text.empty() && !isProvinceCode(text))
                 error(line, column.name,
-                      inQuotes(utf8) + " is not a province code of two capitals");
+                      inQuotes(utf8) + " non è una sigla di provincia di due lettere maiuscole");
+            break;
+        case Rule::RequiredProvinceCode:
+            if (text.empty())
+                error(line, column.name, "vuoto; ogni provincia ha bisogno della sua sigla");
+            else if (!isProvinceCode(text))
+                error(line, column.name,
+                      inQuotes(utf8) + " non è una sigla di provincia di due lettere maiuscole");
             break;
         case Rule::PostalCodeList:
             checkCodeList(line, column.name, text);
@@ -210,11 +232,12 @@ private:
         std::set<std::string> seen;
         for (const auto& code : splitCodes(list)) {
             if (!isPostalCode(code))
-                error(line, field,
-                      inQuotes(code) + " is not a postal code of five digits (codes are separated "
-                                       "by single spaces)");
+                error(
+                    line, field,
+                    inQuotes(code) +
+                        " non è un C.A.P. di cinque cifre (i C.A.P. sono separati da uno spazio)");
             else if (!seen.insert(code).second)
-                error(line, field, inQuotes(code) + " is listed twice");
+                error(line, field, inQuotes(code) + " compare due volte");
         }
     }
 
@@ -224,26 +247,45 @@ private:
         for (std::size_t i = 0; i < utf8.size();) {
             auto character = firstUtf8Char(utf8.substr(i));
             if (!character)
-                return "not valid UTF-8 at byte " + std::to_string(i + 1);
+                return "UTF-8 non valido al byte " + std::to_string(i + 1);
             if (!cp1252Byte(character->code))
                 return inQuotes(utf8) + ": " + inQuotes(utf8.substr(i, character->length)) +
-                       " cannot be written in Windows-1252";
+                       " non si può scrivere in Windows-1252";
             i += character->length;
         }
-        return inQuotes(utf8) + " cannot be written in Windows-1252";
+        return inQuotes(utf8) + " non si può scrivere in Windows-1252";
     }
 
     // Names the first character that no field may hold: a record holds one
-    // line of text, and the program's texts end at a NUL.
+    // line of printable text, and the program's texts end at a NUL. Control
+    // characters are those of C0, DEL and the C1 ones that Windows-1252
+    // keeps (its bytes 81, 8D, 8F, 90 and 9D).
     static std::optional<std::string> forbiddenCharacter(std::string_view text) {
-        auto at = text.find_first_of(std::string_view("\0\t\r\n", 4));
-        if (at == std::string_view::npos)
+        auto control = std::find_if(text.begin(), text.end(), [](char c) {
+            auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+                   byte == 0x90 || byte == 0x9D;
+        });
+        if (control == text.end())
             return std::nullopt;
-        const char* what = text[at] == '\0'   ? "a NUL character"
-                           : text[at] == '\t' ? "a tab"
-                                              : "a line break";
-        return "holds " + std::string(what) + " at character " + std::to_string(at + 1) +
-               "; a field is one line of text";
+        const auto byte = static_cast<unsigned char>(*control);
+        std::string what;
+        if (byte == 0)
+            what = "un carattere NUL";
+        else if (byte == '\t')
+            what = "una tabulazione";
+        else if (byte == '\r' || byte == '\n')
+            what = "un a capo";
+        else
+            what = "il carattere di controllo " + controlName(byte);
+        return "contiene " + what + " al carattere " + std::to_string(control - text.begin() + 1) +
+               "; un campo è una riga di testo stampabile";
+    }
+
+    // U+000B, U+007F, U+0081: the character's code point.
+    static std::string controlName(unsigned char byte) {
+        static constexpr char Digits[] = "0123456789ABCDEF";
+        return std::string("U+00") + Digits[byte >> 4] + Digits[byte & 0xF];
     }
 
     std::string label_;
@@ -256,49 +298,54 @@ using ProvinceLines = std::map<std::string, int>;
 void readLocalities(const std::filesystem::path& source, Sources& sources,
                     std::vector<std::string>& errors, const ProvinceLines& provinces) {
     SourceFile file("localita.csv", errors);
-    auto table = file.read(source / "localita.csv", LocalitaColumns);
+    auto table = file.read(source / "localita.csv", LocalitaColumns, "località");
     if (!table)
         return;
-    std::size_t capEntries = 0;
-    std::size_t pvEntries = 0;
+    std::size_t capCount = 0;
+    std::size_t pvCount = 0;
     std::set<std::pair<std::string, std::string>> named; // Loc and Pv of the localities
     for (auto& row : table->rows) {
         auto& f = row.fields;
         if (!provinces.empty() && !f[1].empty() && !provinces.contains(f[1]))
-            file.error(row.line, "Pv", inQuotes(f[1]) + " is not in province.csv");
+            file.error(row.line, "Pv", inQuotes(f[1]) + " non è in province.csv");
         Locality locality{{f[0], f[1], f[2], f[3], f[4], f[5]}, {}, !f[7].empty()};
         if (locality.alias) {
             if (!f[6].empty())
-                file.error(row.line, "Caps", "must be empty: an alias is found by its name only");
+                file.error(row.line, "Caps",
+                           "deve essere vuoto: un altro nome di una località si trova solo per "
+                           "nome");
         } else {
             if (!f[6].empty())
                 locality.caps = splitCodes(f[6]);
             else if (!f[3].empty())
                 locality.caps = {f[3]};
-            pvEntries += locality.rec.Pv.empty() ? 0 : 1;
+            pvCount += locality.rec.Pv.empty() ? 0 : 1;
             named.emplace(f[0], f[1]);
         }
-        capEntries += locality.caps.size();
+        capCount += locality.caps.size();
         sources.localities.push_back(std::move(locality));
     }
     for (const auto& row : table->rows) {
         const auto& f = row.fields;
         if (!f[7].empty() && !named.contains({f[7], f[1]}))
             file.error(row.line, "Alias",
-                       inQuotes(f[7]) + " is not the name of a locality of the same province");
+                       inQuotes(f[7]) + " non è il nome di una località della stessa provincia");
     }
-    file.checkCount(table->rows.size(), LocalityVisibleRows, table->lineOf(MaxRecords), "rows",
-                    "localities");
-    file.checkCount(capEntries, LocalityVisibleRows, table->endLine, "Caps",
-                    "postal-code entries (one per code of each locality)");
-    file.checkCount(pvEntries, LocalityVisibleRows, table->endLine, "Pv",
-                    "localities with a province code");
+    const char* capEntry = "voce per C.A.P. (una per ogni C.A.P. di ogni località)";
+    const char* capEntries = "voci per C.A.P. (una per ogni C.A.P. di ogni località)";
+    const char* withProvince = "località con la sigla di provincia";
+    file.checkEnough(table->rows.size(), LocalityVisibleRows, table->endLine, "righe", "località",
+                     "località");
+    file.checkEnough(capCount, LocalityVisibleRows, table->endLine, "Caps", capEntry, capEntries);
+    file.checkLimit(capCount, table->endLine, "Caps", capEntries);
+    file.checkEnough(pvCount, LocalityVisibleRows, table->endLine, "Pv", withProvince,
+                     withProvince);
 }
 
 ProvinceLines readProvinces(const std::filesystem::path& source, Sources& sources,
                             std::vector<std::string>& errors) {
     SourceFile file("province.csv", errors);
-    auto table = file.read(source / "province.csv", ProvinceColumns);
+    auto table = file.read(source / "province.csv", ProvinceColumns, "province");
     if (!table)
         return {};
     ProvinceLines lines;
@@ -307,18 +354,18 @@ ProvinceLines readProvinces(const std::filesystem::path& source, Sources& source
         auto [first, added] = lines.try_emplace(pv, row.line);
         if (!added && !pv.empty())
             file.error(row.line, "Pv",
-                       inQuotes(pv) + " is listed twice (first on line " +
+                       inQuotes(pv) + " compare due volte (la prima alla riga " +
                            std::to_string(first->second) + ")");
         sources.provinces.push_back({pv, row.fields[1]});
     }
-    file.checkCount(table->rows.size(), 0, table->lineOf(MaxRecords), "rows", "provinces");
+    file.checkEnough(table->rows.size(), 0, table->endLine, "righe", "provincia", "province");
     return lines;
 }
 
 void readCity(const std::filesystem::path& csv, const std::string& base, Sources& sources,
               std::vector<std::string>& errors) {
     SourceFile file("zone/" + base + ".csv", errors);
-    auto table = file.read(csv, StreetColumns);
+    auto table = file.read(csv, StreetColumns, "vie");
     if (!table)
         return;
     City city{base, {}};
@@ -326,27 +373,43 @@ void readCity(const std::filesystem::path& csv, const std::string& base, Sources
         auto& f = row.fields;
         city.streets.push_back({{f[0], f[1], f[2], f[3], f[4], 0}, f[5]});
     }
-    file.checkCount(table->rows.size(), StreetVisibleRows, table->lineOf(MaxRecords), "rows",
-                    "streets");
+    file.checkEnough(table->rows.size(), StreetVisibleRows, table->endLine, "righe", "via", "vie");
     sources.cities.push_back(std::move(city));
+}
+
+// The names in the zone folder of a source folder; nothing (reported) when
+// the folder is there but cannot be listed.
+std::optional<std::set<std::string>> zoneNames(const std::filesystem::path& zone,
+                                               std::vector<std::string>& errors) {
+    std::set<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator entry(zone, ec), end;
+    for (; !ec && entry != end; entry.increment(ec))
+        names.insert(entry->path().filename().string());
+    if (!ec || ec == std::errc::no_such_file_or_directory)
+        return names;
+    errors.push_back("zone: impossibile leggere la cartella " + zone.string() + ": " +
+                     reasonOf(ec.value()));
+    return std::nullopt;
 }
 
 void readCities(const std::filesystem::path& source, Sources& sources,
                 std::vector<std::string>& errors) {
     const auto zone = source / "zone";
+    auto names = zoneNames(zone, errors);
+    if (!names)
+        return;
     for (const auto& city : ZoneCities) {
-        auto csv = zone / (std::string(city.base) + ".csv");
-        if (std::filesystem::exists(csv))
-            readCity(csv, city.base, sources, errors);
+        auto name = std::string(city.base) + ".csv";
+        if (names->contains(name))
+            readCity(zone / name, city.base, sources, errors);
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(zone, ec)) {
-        auto stem = entry.path().stem().string();
+    for (const auto& name : *names) {
+        std::filesystem::path path(name);
         bool known = std::any_of(ZoneCities.begin(), ZoneCities.end(),
-                                 [&](const ZoneCity& city) { return stem == city.base; });
-        if (entry.path().extension() == ".csv" && !known)
-            errors.push_back("zone/" + entry.path().filename().string() +
-                             ": not named after a city of the street directories");
+                                 [&](const ZoneCity& city) { return path.stem() == city.base; });
+        if (path.extension() == ".csv" && !known)
+            errors.push_back("zone/" + name + ": il nome non è quello di una città degli stradari");
     }
 }
 
