@@ -23,8 +23,8 @@ std::span<const std::uint8_t> readLocalityOf(ModeId mode, const RecordFile& orde
 } // namespace
 
 bool LocalityFiles::changed() const {
-    const RecordFile& activeOrdering = active == LocalityMode ? loc : orderings[active];
-    return loc.changed() || activeOrdering.changed() || indexes[active].changed();
+    return loc.changed() || (active != LocalityMode && orderings[active].changed()) ||
+           indexes[active].changed();
 }
 
 void LocalityFiles::close() {
