@@ -57,7 +57,8 @@ public:
 // The search field of the last entry of a mode's ordering, which holds at
 // least one: the Loc of localita.loc's last record (ordering is loc itself in
 // locality mode), the Cap of locacap.cod's, or the Pv of the locality that
-// locapv.cod's last entry leads to.
+// locapv.cod's last entry leads to. The text stays valid until the next read
+// of either file.
 std::string_view lastSearchField(ModeId mode, RecordFile& ordering, RecordFile& loc);
 
 } // namespace lumetra
