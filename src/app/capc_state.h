@@ -39,6 +39,11 @@ struct CapcState {
     QStringList ProvinceCodes, ProvinceNames;
 
     LocalityFiles files;
+
+    // A data file of the program's folder, named through the folder's path:
+    // once a rebuild has exchanged the folder for a new one, the path leads
+    // into the new folder, where the working folder is still the old one.
+    std::string dataPath(const char* file) const { return (ExeDir + '/' + file).toStdString(); }
 };
 
 } // namespace lumetra

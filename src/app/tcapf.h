@@ -107,6 +107,14 @@ private:
     void requestTerminate();
     void clearLists();
     void switchMode(ModeId mode);
+    // Closes the files of a data set written over in place and empties the
+    // window: no mode is loaded until one is entered again.
+    void forgetSet();
+    // Checked by each action that reads the data: when a file the active
+    // mode reads has been written over since it was opened, the mode is
+    // entered again on the files now in place, and the user is told.
+    // Returns whether it was.
+    bool reopenChangedSet();
     // Checks the "&Ricerca" item of the mode in use.
     void markMode();
     void resetRowNotes();

@@ -167,7 +167,8 @@ void TCapF::FormCreate() {
     StringGrid1->setColWidth(2, 52 * s_.ScreenPPI / 96);
     StringGrid1->setDefaultRowHeight(17 * s_.ScreenPPI / 96);
 
-    if (!QFileInfo::exists("localita.loc")) {
+    const std::string locPath = s_.dataPath("localita.loc");
+    if (!QFileInfo::exists(QString::fromStdString(locPath))) {
         showMessage("Lumetra",
                     "Il database delle località\r(localita.loc)\rè mancante!\rApplicazione non "
                     "eseguibile.",
@@ -175,14 +176,15 @@ void TCapF::FormCreate() {
         requestTerminate();
         return;
     }
-    if (!s_.files.loc.open("localita.loc", TLocalitaRec::Size))
-        throw IoError("localita.loc", "impossibile aprire il file");
+    if (!s_.files.loc.open(locPath, TLocalitaRec::Size))
+        throw IoError(locPath, "impossibile aprire il file");
 
-    if (QFileInfo::exists("cap.pv")) {
+    const std::string pvPath = s_.dataPath("cap.pv");
+    if (QFileInfo::exists(QString::fromStdString(pvPath))) {
         s_.HasProvinces = true;
         RecordFile pv;
-        if (!pv.open("cap.pv", TProvinciaRec::Size))
-            throw IoError("cap.pv", "impossibile aprire il file");
+        if (!pv.open(pvPath, TProvinciaRec::Size))
+            throw IoError(pvPath, "impossibile aprire il file");
         while (!pv.eof()) {
             auto rec = TProvinciaRec::decode(pv.read());
             s_.ProvinceCodes << fromDisk(rec.Pv);

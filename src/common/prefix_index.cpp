@@ -1,5 +1,6 @@
 #include "common/prefix_index.h"
 
+#include "common/cp1252.h"
 #include "common/records.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ void requireRunStart(const Run& run, const RecordFile& index, const RecordFile& 
     if (run.first < 1 || run.first > ordering.recordCount() + 1)
         throw IoError::pointsOutside(index.path(), run.entry + 1, kind, run.first, ordering.path(),
                                      ordering.recordCount());
+}
+
+void requireIndexCovers(const std::vector<std::string>& keys, std::string_view lastField,
+                        std::size_t keyLen, const RecordFile& index, const RecordFile& ordering) {
+    const std::string_view lastKey = lastField.substr(0, keyLen);
+    if (keys.back() == lastKey)
+        return;
+    throw IoError(index.path(), "l'ultima chiave, \"" + cp1252ToUtf8(keys.back()) +
+                                    "\", non è quella dell'ultima voce di " + ordering.path() +
+                                    ", \"" + cp1252ToUtf8(lastKey) +
+                                    "\": l'indice è incompleto o di un altro insieme di dati");
 }
 
 } // namespace lumetra

@@ -39,4 +39,12 @@ std::optional<Run> findRun(const std::vector<std::string>& keys, const std::vect
 void requireRunStart(const Run& run, const RecordFile& index, const RecordFile& ordering,
                      IoError::Pointer kind);
 
+// An index covers its ordering to the end when its last key is the key of the
+// ordering's last entry: the first keyLen characters of that entry's search
+// field, lastField. Otherwise (an index cut short, or one of another data
+// set) an IoError names the index, with both keys and the ordering. keys holds
+// at least one key.
+void requireIndexCovers(const std::vector<std::string>& keys, std::string_view lastField,
+                        std::size_t keyLen, const RecordFile& index, const RecordFile& ordering);
+
 } // namespace lumetra

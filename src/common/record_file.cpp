@@ -38,6 +38,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         recordSize_ = std::exchange(other.recordSize_, 0);
         count_ = std::exchange(other.count_, 0);
         pos_ = std::exchange(other.pos_, 0);
+        openedSize_ = std::exchange(other.openedSize_, 0);
+        openedModified_ = std::exchange(other.openedModified_, {});
         buffer_ = std::move(other.buffer_);
         bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
         bufferFirst_ = std::exchange(other.bufferFirst_, 0);
@@ -48,17 +50,40 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// What a file that is not a regular one is, for the error that names it.
+std::string fileKind(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "una cartella";
+    if (S_ISFIFO(mode))
+        return "una FIFO";
+    if (S_ISSOCK(mode))
+        return "un socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "un dispositivo";
+    return "un file speciale";
+}
+
+} // namespace
+
 bool RecordFile::open(const std::string& path, int recordSize) {
     close();
     path_ = path;
     recordSize_ = recordSize;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: opening a FIFO for reading would otherwise wait
+    // for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IoError(path, "non è un file di dati ma " + fileKind(st.st_mode));
     }
     auto size = static_cast<std::uintmax_t>(st.st_size);
     if (size > 0 && size < static_cast<std::uintmax_t>(recordSize)) {
@@ -75,6 +100,8 @@ bool RecordFile::open(const std::string& path, int recordSize) {
     fd_ = fd;
     count_ = static_cast<int>(count);
     pos_ = 0;
+    openedSize_ = st.st_size;
+    openedModified_ = st.st_mtim;
     return true;
 }
 
@@ -88,6 +115,8 @@ void RecordFile::close() {
     fd_ = -1;
     count_ = 0;
     pos_ = 0;
+    openedSize_ = 0;
+    openedModified_ = {};
     buffer_.reset();
     bufferCapacity_ = 0;
     bufferFirst_ = 0;
@@ -99,6 +128,15 @@ bool RecordFile::isFileAt(const std::string& path) const {
     }, named{};
     return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool RecordFile::changed() const {
+    if (fd_ < 0)
+        return false;
+    struct stat now {};
+    return ::fstat(fd_, &now) != 0 || now.st_size != openedSize_ ||
+           now.st_mtim.tv_sec != openedModified_.tv_sec ||
+           now.st_mtim.tv_nsec != openedModified_.tv_nsec;
 }
 
 void RecordFile::requireOpen(const char* operation) const {

@@ -2,7 +2,10 @@
 
 #include "common/short_string.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +24,11 @@ class IoError;
 // where it lies in the file's mapped pages. Every seek and read is checked: a
 // position outside the file, or a file that has become shorter since it was
 // opened, is an IoError. Errors number records from 1.
+//
+// Another program writing over an open file in place (copying another data
+// set over it) changes the bytes read, but not the record count or what the
+// readers keep in memory; changed() tells it by the file's size and
+// modification time, so that a reader can open its files afresh.
 class RecordFile {
 public:
     static constexpr int MaxRecords = 32767;
@@ -34,9 +42,10 @@ public:
 
     // Opens path for reading, positioned at record 0. A file that is already
     // open is closed first. Returns false when the file does not exist or
-    // cannot be opened; throws IoError when it holds some bytes but fewer than
-    // one record, or more than MaxRecords records. An empty file is a file of
-    // zero records.
+    // cannot be opened; throws IoError when it is not a regular file (a FIFO,
+    // a folder, a device: told without waiting for a FIFO's writer), when it
+    // holds some bytes but fewer than one record, or more than MaxRecords
+    // records. An empty file is a file of zero records.
     bool open(const std::string& path, int recordSize);
     void close();
 
@@ -50,6 +59,11 @@ public:
     // Whether path names the file this one has open (the same device and
     // inode), and not another file put in its place since it was opened.
     bool isFileAt(const std::string& path) const;
+
+    // Whether the open file has been written since it was opened: its size
+    // or its modification time is no longer what it was then. One fstat; a
+    // closed file has not changed.
+    bool changed() const;
 
     // Moves the read position to a 0-based record; the record count itself is
     // allowed (the end of the file).
@@ -82,6 +96,9 @@ private:
     int recordSize_ = 0;
     int count_ = 0;
     int pos_ = 0;
+    // The file's size and modification time when it was opened.
+    off_t openedSize_ = 0;
+    timespec openedModified_{};
     std::unique_ptr<std::uint8_t[]>
         buffer_;             // records bufferFirst_ .. bufferFirst_ + bufferCount_ - 1
     int bufferCapacity_ = 0; // in records

@@ -33,6 +33,12 @@ public:
     // The open ordering file of a mode.
     RecordFile& ordering(ModeId mode) { return mode == LocalityMode ? loc : orderings[mode]; }
 
+    // Whether a file the active mode reads (localita.loc, the ordering, the
+    // index) has been written over since it was opened.
+    bool changed() const;
+    // Closes every file.
+    void close();
+
     // Positions the active ordering at the 0-based entry s.
     void seek(int s) { ordering(active).seek(s); }
 
@@ -47,5 +53,12 @@ public:
     // reaching the locality record; 0 when none does.
     int findInRun(int first, int last, std::string_view text);
 };
+
+// The search field of the last entry of a mode's ordering, which holds at
+// least one: the Loc of localita.loc's last record (ordering is loc itself in
+// locality mode), the Cap of locacap.cod's, or the Pv of the locality that
+// locapv.cod's last entry leads to. The text stays valid until the next read
+// of either file.
+std::string_view lastSearchField(ModeId mode, RecordFile& ordering, RecordFile& loc);
 
 } // namespace lumetra

@@ -14,6 +14,10 @@ namespace lumetra {
 void TCapF::ScrollBar1Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
     AppOnActivate();
     StringGrid1->setFocus();
+    if (reopenChangedSet()) {
+        scrollPos = ScrollBar1->position();
+        return;
+    }
     // With no mode loaded there is nothing to scroll through.
     if (s_.RecordCount == 0)
         return;

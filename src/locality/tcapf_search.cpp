@@ -21,11 +21,17 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace lumetra {
 namespace {
 
 const char* const kLocalities = "localita.loc";
+
+const char* const kDataChanged =
+    "I file dei dati sono stati cambiati mentre Lumetra era aperto.\rLumetra li ha riaperti: la "
+    "ricerca riparte dall'inizio.";
 
 } // namespace
 
@@ -50,6 +56,27 @@ void TCapF::markMode() {
     items[s_.files.active]->setChecked(true);
 }
 
+void TCapF::forgetSet() {
+    s_.files.close();
+    s_.RecordCount = 0;
+    s_.TopRecord = 0;
+    s_.IndexKeys.clear();
+    s_.IndexStarts.clear();
+    grid_->empty();
+    s_.RowRec.clear();
+    s_.RowBil.clear();
+    resetRowNotes();
+    ScrollBar1->setPosition(0);
+}
+
+bool TCapF::reopenChangedSet() {
+    if (!s_.files.changed())
+        return false;
+    switchMode(s_.files.active);
+    showMessage("Lumetra", kDataChanged, MessageIcon::Information);
+    return true;
+}
+
 void TCapF::switchMode(ModeId mode) {
     // However the switch ends, the menu marks the mode then in use: choosing
     // an item checks it, and a failed switch puts the check back.
@@ -58,17 +85,22 @@ void TCapF::switchMode(ModeId mode) {
         ~MarkMode() { window.markMode(); }
     } mark{*this};
     const SearchModeDef& def = SearchModes[mode];
+    // Files written over in place hold another set than the counts and the
+    // index kept of them: nothing more is read from them, also when the
+    // switch fails.
+    if (s_.files.changed())
+        forgetSet();
     // The mode's files are opened afresh beside the ones in use, which a
     // failed switch leaves as they were: choosing the active mode again after
     // one of its files has gone keeps that mode working.
     RecordFile ordering;
-    if (def.orderingFile && !ordering.open(def.orderingFile, def.orderingRecordSize)) {
+    if (def.orderingFile && !ordering.open(s_.dataPath(def.orderingFile), def.orderingRecordSize)) {
         showMessage("Lumetra", QString::fromUtf8(def.orderingMissing), MessageIcon::Stop);
         resetRowNotes();
         return;
     }
     RecordFile index;
-    if (!index.open(def.indexFile, TChiaveRec::Size)) {
+    if (!index.open(s_.dataPath(def.indexFile), TChiaveRec::Size)) {
         showMessage("Lumetra", QString::fromUtf8(def.indexMissing), MessageIcon::Stop);
         if (mode == LocalityMode)
             resetRowNotes();
@@ -77,9 +109,21 @@ void TCapF::switchMode(ModeId mode) {
     // Files opened from a data set put in place of the one open since
     // start-up lead into that set's localita.loc: it is opened afresh too, so
     // that the program never reads one set through another's pointers.
+    const std::string locPath = s_.dataPath(kLocalities);
     RecordFile loc;
-    if (!s_.files.loc.isFileAt(kLocalities) && !loc.open(kLocalities, TLocalitaRec::Size))
-        throw IoError(kLocalities, "impossibile aprire il file");
+    if (!s_.files.loc.isFileAt(locPath) && !loc.open(locPath, TLocalitaRec::Size))
+        throw IoError(locPath, "impossibile aprire il file");
+    RecordFile& modeLoc = loc.isOpen() ? loc : s_.files.loc;
+    RecordFile& modeOrdering = def.orderingFile ? ordering : modeLoc;
+    // An index that ends before its ordering does would leave the last
+    // entries unfound: it is refused before the mode changes.
+    std::vector<std::string> keys;
+    std::vector<int> starts;
+    const bool ascending = loadPrefixIndex(index, keys, starts);
+    if (!keys.empty() && modeOrdering.recordCount() > 0)
+        requireIndexCovers(keys, lastSearchField(mode, modeOrdering, modeLoc),
+                           static_cast<std::size_t>(def.KeyLen), index, modeOrdering);
+
     setHint(Cerca, QString::fromUtf8(def.hint));
     Label2->setText(QString::fromUtf8(def.caption));
     Cerca->clear();
@@ -110,7 +154,9 @@ void TCapF::switchMode(ModeId mode) {
     s_.SavedRow = StringGrid1->row();
     ScrollBar1->setPosition(def.thumbPastFirstPage ? s_.VisibleRows + 1 : 0);
     ScrollBar1->setMax(s_.RecordCount);
-    s_.IndexAscending = loadPrefixIndex(s_.files.indexes[mode], s_.IndexKeys, s_.IndexStarts);
+    s_.IndexKeys = std::move(keys);
+    s_.IndexStarts = std::move(starts);
+    s_.IndexAscending = ascending;
     if (mode != LocalityMode || isVisible())
         Cerca->setFocus();
     if (firstPageError)
@@ -155,6 +201,8 @@ void TCapF::CercaChange() {
     s_.SavedRow = 0;
     s_.LastSearchText = t;
     s_.SearchKey = t.left(s_.KeyLen);
+    if (reopenChangedSet())
+        return;
     // With no mode loaded there is nothing to search, and nothing is found.
     if (s_.RecordCount == 0) {
         Cerca->setNoMatch(!t.isEmpty());

@@ -79,6 +79,13 @@ private:
     // Opens the chosen city's files, shows its first page and reads its
     // index; throws IoError when one of them cannot be read.
     void openCity(const StreetPaths& paths);
+    // Closes the chosen city's files and empties the grid: nothing of the
+    // city stays on screen or open behind it.
+    void closeCity();
+    // Checked by each action that reads the city's files: when one has been
+    // written over since it was opened, the city is chosen again on the
+    // files now in place, and the user is told. Returns whether it was.
+    bool reopenChangedCity();
     // Empties the grid and the row lists.
     void clearRows();
     // Reads the street at the street file's position into grid row `row` and

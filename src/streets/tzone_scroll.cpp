@@ -32,6 +32,10 @@ void TZone::ScrollBar2Scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
     // Before any city has been opened there is nothing to scroll through.
     if (!s_.streets.isOpen())
         return;
+    if (reopenChangedCity()) {
+        scrollPos = ScrollBar2->position();
+        return;
+    }
 
     const int V = s_.StreetVisibleRows;
     const int N = s_.StreetCount;

@@ -27,6 +27,13 @@ namespace {
 
 const char* const kCaption = "Ricerca Vie e/o Piazze";
 
+const char* const kCityChanged =
+    "I file dello stradario sono stati cambiati mentre Lumetra era aperto.\rLumetra li ha "
+    "riaperti: la ricerca riparte dall'inizio.";
+
+// The characters of a street name that make its key.
+constexpr int kStreetKeyLen = 3;
+
 void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
     if (!file.open(path, recordSize))
         throw IoError(path, "impossibile aprire il file");
@@ -96,13 +103,8 @@ void TZone::ComboBox1Change() {
     try {
         openCity(paths);
     } catch (const IoError&) {
-        // A city that cannot be read is shown as a refused one: nothing of
-        // the city before stays on screen or open behind it.
-        s_.streets.close();
-        s_.index.close();
-        s_.civici.close();
-        s_.StreetCount = 0;
-        clearRows();
+        // A city that cannot be read is shown as a refused one.
+        closeCity();
         hideSearch();
         throw;
     }
@@ -117,11 +119,39 @@ void TZone::ComboBox1Change() {
     CercaZona->setFocus();
 }
 
+void TZone::closeCity() {
+    s_.streets.close();
+    s_.index.close();
+    s_.civici.close();
+    s_.StreetCount = 0;
+    clearRows();
+}
+
+bool TZone::reopenChangedCity() {
+    if (!s_.cityChanged())
+        return false;
+    // Nothing more is read from the files written over, also when the city
+    // is now refused.
+    closeCity();
+    ComboBox1Change();
+    showMessage(kCaption, kCityChanged, MessageIcon::Information);
+    return true;
+}
+
 void TZone::openCity(const StreetPaths& paths) {
     openOrFail(s_.streets, paths.streets, TViaRec::Size);
     openOrFail(s_.index, paths.index, TChiaveRec::Size);
     if (s_.HasCivici)
         openOrFail(s_.civici, paths.civici, TCivicoRec::Size);
+
+    // An index that ends before the street file does would leave the last
+    // streets unfound: the city is refused before anything is shown.
+    s_.StreetKeysAscending = loadPrefixIndex(s_.index, s_.StreetKeys, s_.StreetStarts);
+    if (!s_.StreetKeys.empty() && s_.streets.recordCount() > 0) {
+        s_.streets.seek(s_.streets.recordCount() - 1);
+        requireIndexCovers(s_.StreetKeys, viewField(s_.streets.read(), TViaRec::ViaField),
+                           kStreetKeyLen, s_.index, s_.streets);
+    }
 
     // The first page: up to eight streets read and the first seven shown. The
     // eighth stays in the grid beyond its row count, and the street file goes
@@ -140,7 +170,6 @@ void TZone::openCity(const StreetPaths& paths) {
     s_.StreetCount = s_.streets.recordCount();
     ScrollBar2->setPosition(0);
     ScrollBar2->setMax(s_.StreetCount);
-    s_.StreetKeysAscending = loadPrefixIndex(s_.index, s_.StreetKeys, s_.StreetStarts);
 }
 
 void TZone::fill() {
@@ -160,19 +189,21 @@ void TZone::CercaZonaChange() {
         return;
     s_.StreetSavedRow = 0;
     s_.LastStreetText = text;
-    s_.StreetSearchKey = text.left(3);
-    // Before any city has been opened there is nothing to search, and
-    // nothing is found.
-    if (!s_.streets.isOpen()) {
+    s_.StreetSearchKey = text.left(kStreetKeyLen);
+    if (s_.streets.isOpen() && reopenChangedCity())
+        return;
+    // Before any city has been opened, or in a city of no streets, there is
+    // nothing to search, and nothing is found.
+    if (s_.StreetCount == 0) {
         CercaZona->setNoMatch(!text.isEmpty());
         return;
     }
 
-    // No key that the search key begins: the scan looks at the first four
-    // streets. No keys at all (a refused city after a good one): the window
-    // is read again from where it was.
-    int first = 0;
-    int last = 0;
+    // No key that the search key begins, also in an index of no keys: the
+    // scan looks at the first four streets.
+    int first = 1;
+    int last = 4;
+    s_.StreetTopRecord = 1;
     bool keyFound = false;
     if (auto run = findRun(s_.StreetKeys, s_.StreetStarts, toDisk(s_.StreetSearchKey),
                            s_.StreetCount, s_.StreetKeysAscending)) {
@@ -181,16 +212,12 @@ void TZone::CercaZonaChange() {
         last = run->last;
         s_.StreetTopRecord = first;
         keyFound = true;
-    } else if (!s_.StreetKeys.empty()) {
-        first = 1;
-        last = 4;
-        s_.StreetTopRecord = 1;
     }
     // The key alone decides: every street of its run begins with it.
-    if (text.size() <= 3)
+    if (text.size() <= kStreetKeyLen)
         CercaZona->setNoMatch(!text.isEmpty() && !keyFound);
     fill();
-    if (text.size() <= 3)
+    if (text.size() <= kStreetKeyLen)
         return;
 
     // A city of fewer than four streets is scanned no further than its end.

@@ -32,6 +32,10 @@ struct ZonecState {
     RecordFile streets;
     RecordFile index;
     RecordFile civici;
+
+    // Whether one of the chosen city's files has been written over since it
+    // was opened.
+    bool cityChanged() const { return streets.changed() || index.changed() || civici.changed(); }
 };
 
 } // namespace lumetra

@@ -11,6 +11,8 @@
 
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,14 +80,18 @@ const DamageCase kCases[] = {
       {"scroll ScrollBar1 4 2", "localita.loc"},
       {"scroll ScrollBar1 2", "localita.loc"},
       {"menu perLocalit1"}}},
+    // An ordering cut short ends before the last runs of its index: its mode
+    // is refused each time it is entered (the box names the index and the
+    // ordering), and the mode in use goes on.
     {"OrderingCutShort",
      [](const ProgramDir& d) { fs::resize_file(d / "locacap.cod", 10 * TCapIndiceRec::Size + 3); },
-     {{"menu perCAP1"},
-      {"type 12", "locacap.cod"},
+     {{"menu perCAP1", "locacap.cod"},
+      {"type 12"},
       {"key Escape"},
-      {"type 9", "locacap.cod"},
+      {"type 9"},
       {"scroll ScrollBar1 4 9"},
-      {"menu perProvincia1"}}},
+      {"menu perProvincia1"},
+      {"menu perCAP1", "locacap.cod"}}},
     // A mode switch whose search of the mode it leaves fails, and whose first
     // page fails too: one box.
     {"ModeSwitchFailingTwice",
@@ -129,6 +135,49 @@ const DamageCase kCases[] = {
       {"type via s00"},
       {"type 9", "napoli.civ"},
       {"city 20"}}},
+    // An index cut at a record boundary (the run of 999 lost) is refused each
+    // time its mode is entered; the mode in use goes on.
+    {"PostalCodeIndexCutAtARecordBoundary",
+     [](const ProgramDir& d) { fs::resize_file(d / "locacap.cox", 30 * TChiaveRec::Size); },
+     {{"menu perCAP1", "locacap.cox"},
+      {"type l0"},
+      {"key Return"},
+      {"key PageDown"},
+      {"menu perProvincia1"},
+      {"menu perCAP1", "locacap.cox"},
+      {"scroll ScrollBar1 4 20"}}},
+    // A FIFO in place of a data file is refused at once, each time it would
+    // be opened, and never waited on.
+    {"FifosInPlaceOfDataFiles",
+     [](const ProgramDir& d) {
+         for (const char* file : {"locacap.cod", "zone/roma.lox"}) {
+             d.remove(file);
+             ASSERT_EQ(::mkfifo((d / file).c_str(), 0600), 0);
+         }
+     },
+     {{"menu perCAP1", "locacap.cod"},
+      {"type l01"},
+      {"menu perCAP1", "locacap.cod"},
+      {"menu Stradari1"},
+      {"city 20", "roma.lox"},
+      {"city 13"},
+      {"type via"},
+      {"city 20", "roma.lox"},
+      {"close"}}},
+    // An empty street index is one of no keys: searches land on the first
+    // streets, and no action reads outside the street file.
+    {"EmptyStreetIndex",
+     [](const ProgramDir& d) { data::test::writeBytes(d / "zone/roma.lox", ""); },
+     {{"menu Stradari1"},
+      {"city 20"},
+      {"type via s01"},
+      {"type 2"},
+      {"key Return"},
+      {"key PageDown"},
+      {"key PageDown"},
+      {"key Escape"},
+      {"type x"},
+      {"close"}}},
     // Length bytes beyond their fields are read up to the field's end: no
     // error anywhere.
     {"OversizedLengthBytes",

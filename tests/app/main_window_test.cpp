@@ -324,10 +324,11 @@ TEST_F(MainWindow, ADamagedEntryIsAnErrorAndKeepsTheRowsBeforeIt) {
     }
     auto run = drive(dir.path(), "menu perCAP1\nstate\nmenu perLocalit1\ntype zug\nstate");
     ASSERT_EQ(run.messages().size(), 1u);
-    EXPECT_EQ(run.messages()[0], QString("Lumetra|stop|Errore di I/O su locacap.cod: il record 4 "
-                                         "rimanda al record 32767, fuori da localita.loc (15 "
-                                         "record)\r") +
-                                     IoErrorRemedy);
+    const QString folder = QString::fromStdString(dir.path().string());
+    EXPECT_EQ(run.messages()[0],
+              "Lumetra|stop|Errore di I/O su " + folder +
+                  "/locacap.cod: il record 4 rimanda al record 32767, fuori da " + folder +
+                  "/localita.loc (15 record)\r" + IoErrorRemedy);
     auto s = run.states()[0];
     EXPECT_EQ(column0(s), (QStringList{"ROMA", "ROMA", "CAGLIARI"}));
     EXPECT_EQ(s["RowNote"].toArray().size(), 3);

@@ -10,9 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -184,6 +188,71 @@ TEST_F(RecordFileTest, IsFileAtTellsTheOpenFileFromOnePutInItsPlace) {
     EXPECT_FALSE(file.isFileAt(path));
     file.close();
     EXPECT_FALSE(file.isFileAt(path));
+}
+
+// A file written over in place (the same file, new bytes) has changed, by its
+// size or, at the same size, by its modification time; a file moved into its
+// place leaves the open one as it was.
+TEST_F(RecordFileTest, ChangedTellsAFileWrittenOverInPlace) {
+    const auto path = makeFile(3);
+    EXPECT_FALSE(file.changed()) << "a closed file";
+    ASSERT_TRUE(file.open(path, 6));
+    EXPECT_FALSE(file.changed());
+    file.seek(2);
+    file.read();
+    EXPECT_FALSE(file.changed()) << "reading changes nothing";
+
+    // The same size, another modification time.
+    const timespec earlier[2] = {{1000000000, 0}, {1000000000, 0}};
+    writeBytes(path, std::string(18, 'y'));
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), earlier, 0), 0);
+    EXPECT_TRUE(file.changed());
+
+    ASSERT_TRUE(file.open(path, 6));
+    EXPECT_FALSE(file.changed());
+    // Another size, the same modification time.
+    fs::resize_file(path, 24);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), earlier, 0), 0);
+    EXPECT_TRUE(file.changed());
+
+    ASSERT_TRUE(file.open(path, 6));
+    const auto other = (dir.path() / "other").string();
+    writeBytes(other, std::string(30, 'z'));
+    fs::rename(other, path);
+    EXPECT_FALSE(file.changed());
+    file.close();
+    EXPECT_FALSE(file.changed());
+}
+
+void wakeUp(int) {}
+
+// A FIFO, a folder or a device in place of a data file is refused at once,
+// naming the file: opening a FIFO for reading must not wait for a writer.
+// An alarm ends an open that waits, so that the fault shows as a failure.
+TEST_F(RecordFileTest, FilesThatAreNotRegularAreRefusedWithoutWaiting) {
+    const auto fifo = (dir.path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = (dir.path() / "folder").string();
+    fs::create_directory(folder);
+    struct sigaction alarmAction {};
+    alarmAction.sa_handler = wakeUp; // no SA_RESTART: the waiting open fails
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGALRM, &alarmAction, &previous), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "una FIFO"}, {folder, "una cartella"}, {"/dev/null", "un dispositivo"}};
+    for (const auto& [path, kind] : cases) {
+        ::alarm(2);
+        try {
+            file.open(path, 6);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.what(), "Errore di I/O su " + path + ": non è un file di dati ma " + kind +
+                                    "\r" + IoErrorRemedy);
+        }
+        ::alarm(0);
+        EXPECT_FALSE(file.isOpen()) << path;
+    }
+    ::sigaction(SIGALRM, &previous, nullptr);
 }
 
 // The run scan finds what seeking to each record and reading it finds, ends

@@ -5,6 +5,7 @@
 #include "common/street_row.h"
 #include "common/zone_cities.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -132,6 +133,61 @@ TEST(FindRun, KeysThatDoNotAscendAreGoneThroughInOrder) {
         ASSERT_TRUE(run) << c.index[0].Chiave;
         EXPECT_EQ(run->entry, c.entry) << c.index[0].Chiave;
         EXPECT_EQ(run->first, c.index[static_cast<std::size_t>(c.entry)].Num);
+    }
+    fs::remove_all(dir);
+}
+
+// An index covers its ordering when its last key is the key of the
+// ordering's last entry; one cut short, or of another set, is an error that
+// names it, its last key, the ordering and the key it should have ended with.
+TEST(IndexCoverage, TheLastKeyIsTheKeyOfTheOrderingsLastEntry) {
+    const auto dir = fs::temp_directory_path() / ("lumetra-cover-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    writeRecords<TChiaveRec>(dir / "i.lox", {{"X", 1}});
+    writeRecords<TChiaveRec>(dir / "o.loc", {{"X", 1}});
+    RecordFile index, ordering;
+    ASSERT_TRUE(index.open((dir / "i.lox").string(), TChiaveRec::Size));
+    ASSERT_TRUE(ordering.open((dir / "o.loc").string(), TChiaveRec::Size));
+    const struct {
+        std::vector<std::string> keys;
+        const char* lastField;
+        std::size_t keyLen;
+        const char* lastKey; // nullptr: covered
+    } cases[] = {
+        {{"ABA", "VEN", "ZUN"}, "ZUNGRI", 3, nullptr},
+        {{"ABA", "VEN"}, "ZUNGRI", 3, "ZUN"},
+        {{"ABA", "RO"}, "RO", 3, nullptr}, // a name shorter than a key
+        {{"ABA", "RO"}, "ROMA", 3, "ROM"}, // a shorter key is not enough
+        {{"MI", "UD"}, "UD", 2, nullptr},  // province codes
+        {{"AL", "MI"}, "UD", 2, "UD"},
+        {{"FOR", "FO\xCC"}, "FO\xCCX", 3, nullptr}, // Windows-1252 bytes
+        {{"001", "999"}, "99950", 3, nullptr},
+        {{"001", "998"}, "99950", 3, "999"},
+    };
+    for (const auto& c : cases) {
+        if (!c.lastKey) {
+            EXPECT_NO_THROW(requireIndexCovers(c.keys, c.lastField, c.keyLen, index, ordering))
+                << c.lastField;
+            continue;
+        }
+        try {
+            requireIndexCovers(c.keys, c.lastField, c.keyLen, index, ordering);
+            ADD_FAILURE() << c.lastField << ": no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.what(), "Errore di I/O su " + index.path() + ": l'ultima chiave, \"" +
+                                    c.keys.back() + "\", non è quella dell'ultima voce di " +
+                                    ordering.path() + ", \"" + c.lastKey +
+                                    "\": l'indice è incompleto o di un altro insieme di dati\r" +
+                                    IoErrorRemedy)
+                << c.lastField;
+        }
+    }
+    // The keys are Windows-1252 on disk and shown as text.
+    try {
+        requireIndexCovers({"\xC8RB"}, "ZETA", 3, index, ordering);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("l'ultima chiave, \"ÈRB\""));
     }
     fs::remove_all(dir);
 }

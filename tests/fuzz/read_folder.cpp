@@ -78,6 +78,12 @@ int readLocalityFolder(const fs::path& dir, const std::vector<std::string>& sear
         if (!ready || !files.ordering(mode).isOpen())
             continue;
         RecordFile& ordering = files.ordering(mode);
+        errors.attempt([&] {
+            if (!keys.empty() && ordering.recordCount() > 0)
+                requireIndexCovers(keys, lastSearchField(mode, ordering, files.loc),
+                                   static_cast<std::size_t>(def.KeyLen), files.indexes[mode],
+                                   ordering);
+        });
         for (const auto& searchKey : searchKeys) {
             auto run =
                 findRun(keys, starts, searchKey.substr(0, static_cast<std::size_t>(def.KeyLen)),
@@ -119,6 +125,13 @@ int readCity(const fs::path& dir, const std::string& base,
     std::vector<std::string> keys;
     std::vector<int> starts;
     errors.attempt([&] { loadPrefixIndex(index, keys, starts); });
+    errors.attempt([&] {
+        if (!keys.empty() && streets.recordCount() > 0) {
+            streets.seek(streets.recordCount() - 1);
+            requireIndexCovers(keys, viewField(streets.read(), TViaRec::ViaField), 3, index,
+                               streets);
+        }
+    });
     for (const auto& searchKey : searchKeys) {
         auto run = findRun(keys, starts, searchKey.substr(0, 3), streets.recordCount());
         if (!run)

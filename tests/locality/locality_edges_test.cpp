@@ -12,6 +12,8 @@
 
 #include <QJsonArray>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,21 +65,44 @@ struct EdgeCase {
     int thumb = 0;
     const char* mode = "localita";
     int max = kCount;
-    const char* message = nullptr; // the start of the one message box expected
+    // The start of the one message box expected; "{dir}" stands for the
+    // program's folder.
+    const char* message = nullptr;
     int provinces = 14;
     friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// Puts in place of the program's locality files, while it runs, those of
-// another set: L010 to L039, numbered alike, with their postal codes rising
-// and one province, so that every ordering of the set starts with L010.
-void replaceSet(const ProgramDir& d) {
+// Another set: L010 to L039, numbered alike, with their postal codes rising
+// and one province, so that every ordering of the set starts with L010. Its
+// localita.loc and localita.lox are the size of the program's.
+Rows otherSet() {
     Rows rows = numberedLocalities(40);
     rows.erase(rows.begin(), rows.begin() + 10);
-    ProgramDir other{rows, sampleProvinces()};
-    for (const char* file : {"localita.loc", "localita.lox", "locacap.cod", "locacap.cox",
-                             "locapv.cod", "locapv.cox", "cap.pv"})
+    return rows;
+}
+
+const char* const kLocalityFiles[] = {"localita.loc", "localita.lox", "locacap.cod", "locacap.cox",
+                                      "locapv.cod",   "locapv.cox",   "cap.pv"};
+
+// Puts the other set's files in place of the program's while it runs.
+void replaceSet(const ProgramDir& d) {
+    ProgramDir other{otherSet(), sampleProvinces()};
+    for (const char* file : kLocalityFiles)
         fs::rename(other / file, d / file);
+}
+
+// Copies the other set's files over the program's while it runs, as `cp`
+// does: the files the program has open get the new bytes.
+void writeSetInPlace(const ProgramDir& d) {
+    ProgramDir other{otherSet(), sampleProvinces()};
+    for (const char* file : kLocalityFiles)
+        data::test::writeBytes(d / file, data::test::readBytes(other / file));
+}
+
+// Builds the program's folder again from the other set while it runs, as
+// `lumetra-data build` does: the whole folder is exchanged for a new one.
+void rebuildWithSet(const ProgramDir& d) {
+    d.rebuild(otherSet(), sampleProvinces());
 }
 
 // Sets the 1-based start that an index entry holds.
@@ -176,16 +201,16 @@ const EdgeCase kCases[] = {
      .thumb = 28,
      .mode = "cap",
      .max = kCapCount,
-     .message = "Lumetra|stop|Errore di I/O su locacap.cod: il record 4 rimanda al record 32767, "
-                "fuori da localita.loc (30 record)\r"},
+     .message = "Lumetra|stop|Errore di I/O su {dir}/locacap.cod: il record 4 rimanda al record "
+                "32767, fuori da {dir}/localita.loc (30 record)\r"},
     // An index entry whose run starts outside its ordering: the message names
     // the index file and its entry, and the window stays as it was.
     {.name = "RunStartBeforeTheOrdering",
      .before = [](const ProgramDir& d) { setRunStart(d / "localita.lox", 0, 0); },
      .script = "type l",
      .shown = range(0, 7),
-     .message = "Lumetra|stop|Errore di I/O su localita.lox: il record 1 rimanda alla posizione "
-                "0, fuori da localita.loc (30 record)\r"},
+     .message = "Lumetra|stop|Errore di I/O su {dir}/localita.lox: il record 1 rimanda alla "
+                "posizione 0, fuori da {dir}/localita.loc (30 record)\r"},
     {.name = "RunStartBeyondThePostalCodeOrdering",
      .before = [](const ProgramDir& d) { setRunStart(d / "locacap.cox", 0, 40); },
      .script = "menu perCAP1\ntype 1",
@@ -193,8 +218,8 @@ const EdgeCase kCases[] = {
      .thumb = 9,
      .mode = "cap",
      .max = kCapCount,
-     .message = "Lumetra|stop|Errore di I/O su locacap.cox: il record 1 rimanda alla posizione "
-                "40, fuori da locacap.cod (32 record)\r"},
+     .message = "Lumetra|stop|Errore di I/O su {dir}/locacap.cox: il record 1 rimanda alla "
+                "posizione 40, fuori da {dir}/locacap.cod (32 record)\r"},
     // A run said to go beyond the ordering is scanned to the ordering's end;
     // then the entry that starts the next run is named. The first fill stays.
     {.name = "RunEndBeyondTheOrdering",
@@ -202,8 +227,8 @@ const EdgeCase kCases[] = {
      .script = "type l01x",
      .shown = range(10, 17),
      .thumb = 8,
-     .message = "Lumetra|stop|Errore di I/O su localita.lox: il record 3 rimanda alla posizione "
-                "40, fuori da localita.loc (30 record)\r"},
+     .message = "Lumetra|stop|Errore di I/O su {dir}/localita.lox: il record 3 rimanda alla "
+                "posizione 40, fuori da {dir}/localita.loc (30 record)\r"},
     // An index larger than 16-bit record numbers reach (a sparse gigabyte) is
     // refused when it is opened, before anything is read: the mode in use
     // stays.
@@ -211,8 +236,8 @@ const EdgeCase kCases[] = {
      .before = [](const ProgramDir& d) { fs::resize_file(d / "locacap.cox", 1 << 30); },
      .script = "menu perCAP1",
      .shown = range(0, 7),
-     .message = "Lumetra|stop|Errore di I/O su locacap.cox: file troppo grande: 178956970 record, "
-                "il formato ne ammette al più 32767\r"},
+     .message = "Lumetra|stop|Errore di I/O su {dir}/locacap.cox: file troppo grande: 178956970 "
+                "record, il formato ne ammette al più 32767\r"},
     // Another data set moved in while the program runs: entering a mode reads
     // that set alone, its localita.loc included, in every mode.
     {.name = "SetReplacedThenLocalityMode",
@@ -232,6 +257,65 @@ const EdgeCase kCases[] = {
      .row = 7,
      .thumb = 16,
      .mode = "pv"},
+    // Another set copied over the program's files while it runs: the next
+    // action that reads them, a keystroke or a scroll, finds them changed,
+    // says so and enters the mode again on the new set; nothing is read
+    // through the index of the set before (its run L02 starts at 21, the new
+    // set's at 11).
+    {.name = "SetWrittenOverInPlaceThenTyping",
+     .meanwhile = writeSetInPlace,
+     .later = "type x\ntype l02",
+     .shown = range(20, 27),
+     .thumb = 8,
+     .message = "Lumetra|information|I file dei dati sono stati cambiati mentre Lumetra era "
+                "aperto.\rLumetra li ha riaperti: la ricerca riparte dall'inizio."},
+    {.name = "SetWrittenOverInPlaceThenScrolling",
+     .script = "menu perCAP1",
+     .meanwhile = writeSetInPlace,
+     .later = "scroll ScrollBar1 3",
+     .shown = range(10, 17),
+     .thumb = 9,
+     .mode = "cap",
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
+    // The folder rebuilt while the program runs: entering a mode opens the
+    // new folder's set, whole.
+    {.name = "FolderRebuiltThenPostalCodeMode",
+     .meanwhile = rebuildWithSet,
+     .later = "menu perCAP1",
+     .shown = range(10, 17),
+     .thumb = 9,
+     .mode = "cap"},
+    {.name = "FolderRebuiltThenLocalityMode",
+     .script = "menu perProvincia1",
+     .meanwhile = rebuildWithSet,
+     .later = "menu perLocalit1\ntype l03",
+     .shown = range(30, 37),
+     .thumb = 18},
+    // An index cut at a record boundary would leave the localities of its
+    // lost runs unfound: entering its mode refuses it, and the mode in use
+    // stays.
+    {.name = "LocalityIndexCutAtARecordBoundary",
+     .script = "menu perCAP1",
+     .meanwhile = [](const ProgramDir& d) { fs::resize_file(d / "localita.lox", 2 * 6); },
+     .later = "menu perLocalit1",
+     .shown = reversed(22, 29),
+     .thumb = 9,
+     .mode = "cap",
+     .max = kCapCount,
+     .message = "Lumetra|stop|Errore di I/O su {dir}/localita.lox: l'ultima chiave, \"L01\", non è "
+                "quella dell'ultima voce di {dir}/localita.loc, \"L02\": l'indice è incompleto o "
+                "di un altro insieme di dati\r"},
+    // A FIFO in place of an ordering is refused at once, not waited on.
+    {.name = "FifoInPlaceOfTheProvinceOrdering",
+     .before =
+         [](const ProgramDir& d) {
+             d.remove("locapv.cod");
+             ASSERT_EQ(::mkfifo((d / "locapv.cod").c_str(), 0600), 0);
+         },
+     .script = "menu perProvincia1",
+     .shown = range(0, 7),
+     .message = "Lumetra|stop|Errore di I/O su {dir}/locapv.cod: non è un file di dati ma una "
+                "FIFO\r"},
     // Four characters find the last entry of the last run of an ordering.
     {.name = "LastLocalityByFourLetters", .script = "type l029", .shown = {29}, .thumb = 27},
     {.name = "LastPostalCodeByFourDigits",
@@ -259,8 +343,9 @@ TEST_P(LocalityEdges, LeaveTheWindowSound) {
     const QStringList messages(shownMessages.begin(), shownMessages.end());
     if (c.message) {
         ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
-        EXPECT_TRUE(messages.front().startsWith(QString::fromUtf8(c.message)))
-            << messages.front().toStdString();
+        const QString expected = QString::fromUtf8(c.message).replace(
+            "{dir}", QString::fromStdString(dir.path().string()));
+        EXPECT_TRUE(messages.front().startsWith(expected)) << messages.front().toStdString();
     } else {
         EXPECT_TRUE(messages.empty()) << messages.join('\n').toStdString();
     }

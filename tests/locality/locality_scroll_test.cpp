@@ -115,10 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // An ordering shorter than a window (a postal-code ordering cut to five
-// entries): every code keeps it whole from entry 0 and never reads past it.
+// entries, its index to the one key they share): every code keeps it whole
+// from entry 0 and never reads past it.
 TEST(LocalityScrollShort, KeepsTheWholeOrdering) {
     ProgramDir dir{numberedLocalities(200), sampleProvinces()};
     std::filesystem::resize_file(dir / "locacap.cod", 5 * TCapIndiceRec::Size);
+    std::filesystem::resize_file(dir / "locacap.cox", TChiaveRec::Size);
     expectWalk(dir.path(), kMainGrid, "menu perCAP1\nkey Return\n",
                {{"key End\nscroll ScrollBar1 1", {0, 5, 4, 5}},
                 {"scroll ScrollBar1 3", {0, 5, 4, 5}},

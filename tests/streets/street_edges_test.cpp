@@ -11,6 +11,8 @@
 
 #include <QJsonArray>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +30,15 @@ Rows streetsWithoutCivics(int n) {
     Rows rows = numberedStreets(n);
     for (auto& row : rows)
         row[5].clear();
+    return rows;
+}
+
+// Torino: CORSO S000 to CORSO S005, then VIA S006 to VIA S011, a civic text on
+// every third: two keys, the run of VIA starting at 7.
+Rows twoKeyStreets() {
+    Rows rows = numberedStreets(12);
+    for (std::size_t i = 0; i < 6; ++i)
+        rows[i][0] = "CORSO" + rows[i][0].substr(3);
     return rows;
 }
 
@@ -126,6 +137,39 @@ const EdgeCase kCases[] = {
      .failingFile = "zone/napoli.lox",
      .failure = "file troppo grande: 178956970 record, il formato ne ammette al più 32767",
      .cityOpen = false},
+    // An empty index is one of no keys: every search lands on the first
+    // streets, as one whose key matches none.
+    {.name = "EmptyStreetIndex",
+     .before = [](const ProgramDir& d) { data::test::writeBytes(d / "zone/roma.lox", ""); },
+     .script = "menu Stradari1\ncity 20\ntype via s012\nkey Return",
+     .shown = range(0, 6),
+     .note = "CIVICI 0"},
+    // An empty street file holds no streets, whatever its index says: there
+    // is nothing to find, and nothing is read.
+    {.name = "EmptyStreetFileWithAnIndexOfTwoKeys",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "zone/torino.loc", 0); },
+     .script = "menu Stradari1\ncity 22\ntype via\nkey Return"},
+    // An index cut at a record boundary would leave the streets of its lost
+    // runs unfound: the city is refused when it is opened.
+    {.name = "StreetIndexCutAtARecordBoundary",
+     .before =
+         [](const ProgramDir& d) { fs::resize_file(d / "zone/torino.lox", TChiaveRec::Size); },
+     .script = "menu Stradari1\ncity 22",
+     .failingFile = "zone/torino.lox",
+     .failure = "l'ultima chiave, \"COR\", non è quella dell'ultima voce di {dir}/zone/torino.loc, "
+                "\"VIA\": l'indice è incompleto o di un altro insieme di dati",
+     .cityOpen = false},
+    // A FIFO in place of a city's file is refused at once, not waited on.
+    {.name = "FifoInPlaceOfTheCivicFile",
+     .before =
+         [](const ProgramDir& d) {
+             d.remove("zone/napoli.civ");
+             ASSERT_EQ(::mkfifo((d / "zone/napoli.civ").c_str(), 0600), 0);
+         },
+     .script = "menu Stradari1\ncity 20\ncity 13",
+     .failingFile = "zone/napoli.civ",
+     .failure = "non è un file di dati ma una FIFO",
+     .cityOpen = false},
     // Street 4 leads to civic text 2 of a civic file cut to one.
     {.name = "ReadErrorOnTheFirstPageAfterAGoodCity",
      .before =
@@ -144,7 +188,8 @@ TEST_P(StreetEdges, LeaveTheWindowSound) {
                    sampleProvinces(),
                    {{"roma", numberedStreets(30)},
                     {"milano", streetsWithoutCivics(12)},
-                    {"napoli", numberedStreets(12)}}};
+                    {"napoli", numberedStreets(12)},
+                    {"torino", twoKeyStreets()}}};
     if (c.before)
         c.before(dir);
     auto run = drive(dir.path(), QString(c.script) + "\nstate");
@@ -200,6 +245,45 @@ TEST_P(StreetEdges, LeaveTheWindowSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StreetWindow, StreetEdges, ::testing::ValuesIn(kCases), CaseName());
+
+// Another city's files copied over Roma's while it is open, as `cp` does: the
+// next action that reads them, a keystroke or a scroll, finds them changed,
+// says so and chooses the city again. Nothing is read through the index of
+// the files before, whose run of VIA starts at the first street (the new
+// one's at the seventh).
+TEST(StreetFilesWrittenOverInPlace, AreOpenedAgain) {
+    const struct {
+        const char* later;
+        std::vector<QString> shown;
+    } cases[] = {
+        {"type x\ntype via",
+         {"VIA S006", "VIA S007", "VIA S008", "VIA S009", "VIA S010", "VIA S011"}},
+        {"scroll ScrollBar2 3",
+         {"CORSO S000", "CORSO S001", "CORSO S002", "CORSO S003", "CORSO S004", "CORSO S005",
+          "VIA S006"}},
+    };
+    for (const auto& c : cases) {
+        ProgramDir dir{numberedLocalities(10), sampleProvinces(), {{"roma", numberedStreets(12)}}};
+        ProgramDir other{numberedLocalities(10), sampleProvinces(), {{"roma", twoKeyStreets()}}};
+        auto run = drive(
+            dir.path(), "menu Stradari1\ncity 20\ntype via s00",
+            [&] {
+                for (const char* file : {"zone/roma.loc", "zone/roma.lox", "zone/roma.civ"})
+                    data::test::writeBytes(dir / file, data::test::readBytes(other / file));
+            },
+            QString(c.later) + "\nstate");
+        EXPECT_EQ(run.messages(),
+                  std::vector<QString>{"Ricerca Vie e/o Piazze|information|I file dello stradario "
+                                       "sono stati cambiati mentre Lumetra era aperto.\rLumetra li "
+                                       "ha riaperti: la ricerca riparte dall'inizio."})
+            << c.later;
+        std::vector<QString> names;
+        for (const auto& row :
+             run.state()["Zone"].toObject()["StringGrid2"].toObject()["cells"].toArray())
+            names.push_back(row[0].toString());
+        EXPECT_EQ(names, c.shown) << c.later;
+    }
+}
 
 } // namespace
 } // namespace lumetra::test

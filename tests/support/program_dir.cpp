@@ -21,8 +21,19 @@ ProgramDir::ProgramDir(const Rows& localita, const Rows& province,
     if (!::mkdtemp(pattern))
         throw std::runtime_error("cannot make a temporary folder");
     root_ = pattern;
-    fs::path source = root_ / "source";
     dir_ = root_ / "program";
+    build(root_ / "source", localita, province, zone);
+    fs::create_directories(dir_ / "zone");
+}
+
+void ProgramDir::rebuild(const Rows& localita, const Rows& province,
+                         const std::map<std::string, Rows>& zone) const {
+    build(root_ / "source-again", localita, province, zone);
+}
+
+void ProgramDir::build(const fs::path& source, const Rows& localita, const Rows& province,
+                       const std::map<std::string, Rows>& zone) const {
+    fs::remove_all(source);
     fs::create_directories(source / "zone");
     data::writeCsv(source / "localita.csv", data::test::localitaHeader(localita), localita);
     data::writeCsv(source / "province.csv", {"Pv", "Nome"}, province);
@@ -36,7 +47,6 @@ ProgramDir::ProgramDir(const Rows& localita, const Rows& province,
             all += e + "\n";
         throw std::runtime_error("fixture build failed:\n" + all);
     }
-    fs::create_directories(dir_ / "zone");
 }
 
 ProgramDir::~ProgramDir() {

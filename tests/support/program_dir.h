@@ -25,11 +25,19 @@ public:
     const std::filesystem::path& path() const { return dir_; }
     std::filesystem::path operator/(const std::string& file) const { return dir_ / file; }
     void remove(const std::string& file) const;
+    // Builds the program folder again from these rows with the data builder,
+    // as `lumetra-data build` does: the new folder is exchanged for the old
+    // one in one step, under the same path.
+    void rebuild(const Rows& localita, const Rows& province,
+                 const std::map<std::string, Rows>& zone = {}) const;
     // Writes cap.pv with these rows (Pv, Nome) as they are, for a table the
     // builder refuses: a code listed twice, a code no locality has.
     void writeProvinceTable(const Rows& provinces) const;
 
 private:
+    void build(const std::filesystem::path& source, const Rows& localita, const Rows& province,
+               const std::map<std::string, Rows>& zone) const;
+
     std::filesystem::path root_;
     std::filesystem::path dir_;
 };
