@@ -12,21 +12,21 @@
 #include "orderings.h"
 #include "timing.h"
 
-#include "app/capc_state.h"
-#include "app/info_state.h"
-#include "app/tcapf.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
 #include "common/record_file.h"
 #include "data/builder.h"
 #include "data/csv_writer.h"
+#include "locality/locality_view.h"
 #include "search_ui/disk_text.h"
 #include "search_ui/search_box.h"
-#include "streets/tzone.h"
-#include "streets/zonec_state.h"
+#include "streets/street_window.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
 #include "toolkit/user_action.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -157,74 +157,84 @@ struct Words {
     std::vector<QString> names, caps, provinces;
 };
 
+// A control of a window by its object name.
+template <class T> T* control(QWidget& window, const char* name) {
+    return window.findChild<T*>(name);
+}
+
 void benchMainWindow(const fs::path& dir, const std::string& set, const Words& words,
                      std::vector<Line>& lines, std::vector<Steps>& scrolls) {
-    CapcState state(QString::fromStdString(dir.string()));
-    ZonecState zone;
-    InfoState info;
-    TCapF window(state, zone, info);
+    RunState run(QString::fromStdString(dir.string()));
+    MainWindow window(run);
+    auto* localities = window.findChild<LocalityView*>();
+    auto* box = control<SearchBox>(window, "Cerca");
+    auto* grid = control<StringGrid>(window, "StringGrid1");
     // The program's own connection, made again for each of its turns.
-    QObject::disconnect(window.Cerca, &QLineEdit::textChanged, &window, nullptr);
-    auto program = [&window] {
-        return QObject::connect(window.Cerca, &QLineEdit::textChanged, &window,
-                                guarded([&window] { window.CercaChange(); }));
+    QObject::disconnect(box, &QLineEdit::textChanged, localities, nullptr);
+    auto program = [box, localities] {
+        return QObject::connect(box, &QLineEdit::textChanged, localities,
+                                guarded([localities] { localities->onTextChanged(); }));
     };
     struct Mode {
         const char* name;
         const char* searchMode;
-        QAction* item;
+        const char* item;
         const std::vector<QString>& words;
     };
-    for (const Mode& mode : {Mode{"locality", "localita", window.perLocalit1, words.names},
-                             Mode{"postal code", "cap", window.perCAP1, words.caps},
-                             Mode{"province", "pv", window.perProvincia1, words.provinces}}) {
+    for (const Mode& mode : {Mode{"locality", "localita", "perLocalit1", words.names},
+                             Mode{"postal code", "cap", "perCAP1", words.caps},
+                             Mode{"province", "pv", "perProvincia1", words.provinces}}) {
         auto connection = program();
-        mode.item->trigger();
+        control<QAction>(window, mode.item)->trigger();
         QObject::disconnect(connection);
         Line& line = lines.emplace_back();
         line.what = set + ", " + mode.name;
-        RowFill fill(window.StringGrid1, window.ScrollBar1, 3, 3);
-        raceWithBaselines(window.Cerca, typing(mode.words), line, program,
-                          localityOrdering(dir, mode.searchMode), fill, state.VisibleRows,
+        RowFill fill(grid, control<ScrollBar>(window, "ScrollBar1"), 3, 3);
+        raceWithBaselines(box, typing(mode.words), line, program,
+                          localityOrdering(dir, mode.searchMode), fill, LocalityView::kVisibleRows,
                           dir / (std::string(mode.searchMode) + ".sqlite"));
 
         Steps& r = scrolls.emplace_back();
         r.what = line.what;
-        window.Cerca->clear();
+        box->clear();
         refills(
-            window.StringGrid1,
-            [&window](ScrollBar::ScrollCode code, int& pos) { window.ScrollBar1Scroll(code, pos); },
+            grid,
+            [localities](ScrollBar::ScrollCode code, int& pos) { localities->scroll(code, pos); },
             r);
     }
 }
 
 void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
                        std::vector<Line>& lines, std::vector<Steps>& scrolls) {
-    CapcState state(QString::fromStdString(dir.string()));
-    ZonecState zone;
-    InfoState info;
-    TCapF main(state, zone, info);
-    TZone window(state.ExeDir, state.ScreenPPI, zone, &main);
-    window.FormShow();
-    window.ComboBox1->setCurrentIndex(window.ComboBox1->findText("Roma"));
-    window.ComboBox1Change();
-    QObject::disconnect(window.CercaZona, &QLineEdit::textChanged, &window, nullptr);
+    RunState run(QString::fromStdString(dir.string()));
+    MainWindow main(run);
+    StreetWindow window(run.folder, main.logicalDpiY(), run.streets, &main);
+    // Shown once, as a user opens it, to fill its city list; hidden again so
+    // that nothing is painted while the keystrokes are timed.
+    window.show();
+    window.hide();
+    auto* cities = control<QComboBox>(window, "ComboBox1");
+    const int roma = cities->findText("Roma");
+    cities->setCurrentIndex(roma);
+    emit cities->activated(roma);
+    auto* box = control<SearchBox>(window, "CercaZona");
+    auto* grid = control<StringGrid>(window, "StringGrid2");
+    QObject::disconnect(box, &QLineEdit::textChanged, &window, nullptr);
     Line& line = lines.emplace_back();
     line.what = "limit, street window";
-    RowFill fill(window.StringGrid2, window.ScrollBar2, 2, 4);
+    RowFill fill(grid, control<ScrollBar>(window, "ScrollBar2"), 2, 4);
     raceWithBaselines(
-        window.CercaZona, typing(words), line,
-        [&window] {
-            return QObject::connect(window.CercaZona, &QLineEdit::textChanged, &window,
-                                    guarded([&window] { window.CercaZonaChange(); }));
+        box, typing(words), line,
+        [box, &window] {
+            return QObject::connect(box, &QLineEdit::textChanged, &window,
+                                    guarded([&window] { window.onSearchTextChanged(); }));
         },
-        streetOrdering(dir, "roma"), fill, zone.StreetVisibleRows, dir / "roma.sqlite");
+        streetOrdering(dir, "roma"), fill, StreetWindow::kVisibleRows, dir / "roma.sqlite");
 
     Steps& r = scrolls.emplace_back();
     r.what = line.what;
     refills(
-        window.StringGrid2,
-        [&window](ScrollBar::ScrollCode code, int& pos) { window.ScrollBar2Scroll(code, pos); }, r);
+        grid, [&window](ScrollBar::ScrollCode code, int& pos) { window.scroll(code, pos); }, r);
 }
 
 // The first keystroke in a main window just started on dir.
@@ -233,11 +243,10 @@ void firstKeystroke(const fs::path& dir, const std::string& set, const QString& 
     Steps& r = firsts.emplace_back();
     r.what = set;
     for (int i = 0; i < kStartUps; ++i) {
-        CapcState state(QString::fromStdString(dir.string()));
-        ZonecState zone;
-        InfoState info;
-        TCapF window(state, zone, info);
-        r.first.add(static_cast<std::size_t>(i), [&] { window.Cerca->setText(text); });
+        RunState run(QString::fromStdString(dir.string()));
+        MainWindow window(run);
+        auto* box = control<SearchBox>(window, "Cerca");
+        r.first.add(static_cast<std::size_t>(i), [&] { box->setText(text); });
     }
 }
 

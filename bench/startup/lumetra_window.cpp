@@ -3,10 +3,8 @@
 // window's first paint.
 #include "first_paint.h"
 
-#include "app/capc_state.h"
-#include "app/info_state.h"
-#include "app/tcapf.h"
-#include "streets/zonec_state.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
 #include "toolkit/application.h"
 #include "toolkit/single_instance.h"
 
@@ -18,10 +16,8 @@ int main(int argc, char** argv) {
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (!instance.admitted())
         return 1;
-    lumetra::CapcState state(QString::fromLocal8Bit(LUMETRA_PROGRAM_DIR));
-    lumetra::ZonecState zoneState;
-    lumetra::InfoState infoState;
-    lumetra::TCapF window(state, zoneState, infoState);
+    lumetra::RunState run(QString::fromLocal8Bit(LUMETRA_PROGRAM_DIR));
+    lumetra::MainWindow window(run);
     QuitAfterFirstPaint quit(window);
     window.show();
     return app.exec();

@@ -34,14 +34,14 @@ void AboutAnimation::coverClick() {
     if (s_.CoverState == kOpening)
         return;
     s_.CoverState = kOpening;
-    timer2_ = true;
+    coverTimer_ = true;
 }
 
 void AboutAnimation::creditsClick() {
     if (s_.CoverState == kClosing)
         return;
     s_.CoverState = kClosing;
-    timer2_ = true;
+    coverTimer_ = true;
 }
 
 void AboutAnimation::coverTick() {
@@ -55,11 +55,11 @@ void AboutAnimation::coverTick() {
 // right, uncovering the credits; its picture moves left all the while.
 void AboutAnimation::opening() {
     if (cover_.width == 0) {
-        timer2_ = false;
+        coverTimer_ = false;
         return;
     }
     if (cover_.width <= kCreditsStart)
-        timer1_ = true;
+        creditsTimer_ = true;
     if (cover_.left >= 0)
         cover_.left -= kStep;
     else // a cover of odd width loses its last pixel in one step
@@ -73,8 +73,8 @@ void AboutAnimation::closing() {
     if (cover_.width == s_.ClosedCoverWidth) {
         if (cover_.left == kClosedLeft) {
             resetCredits();
-            timer1_ = false;
-            timer2_ = false;
+            creditsTimer_ = false;
+            coverTimer_ = false;
             return;
         }
         cover_.left += kStep;
@@ -107,8 +107,8 @@ void AboutAnimation::ok() {
     resetCredits();
     s_.CoverState.clear();
     cover_ = {kClosedLeft, s_.ClosedCoverWidth, s_.ClosedImageLeft};
-    timer1_ = false;
-    timer2_ = false;
+    creditsTimer_ = false;
+    coverTimer_ = false;
 }
 
 void AboutAnimation::resetCredits() {

@@ -43,14 +43,14 @@ public:
     void activate();
     void coverClick();            // the cover or its picture
     void creditsClick();          // the uncovered credits
-    void coverTick();             // Timer2
-    CreditsDrawing creditsTick(); // Timer1
+    void coverTick();             // a tick of the cover's timer
+    CreditsDrawing creditsTick(); // a tick of the credits' timer
     // The OK button: everything back to closed, both timers stopped.
     void ok();
 
     const CoverGeometry& cover() const { return cover_; }
-    bool timer1Enabled() const { return timer1_; }
-    bool timer2Enabled() const { return timer2_; }
+    bool creditsTimerRunning() const { return creditsTimer_; }
+    bool coverTimerRunning() const { return coverTimer_; }
     const CreditsFont& areaFont() const { return areaFont_; }
 
 private:
@@ -65,8 +65,8 @@ private:
     int ppi_;
     const TextWidths& widths_;
     bool activated_ = false;
-    bool timer1_ = false; // the credits tick
-    bool timer2_ = false; // the cover tick
+    bool creditsTimer_ = false; // the credits' timer runs
+    bool coverTimer_ = false;   // the cover's timer runs
 };
 
 } // namespace lumetra

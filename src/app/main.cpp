@@ -1,11 +1,9 @@
 // Lumetra: Italian postal codes (C.A.P.) by locality, postal code, province
 // and, for the large cities, by street.
-#include "app/capc_state.h"
 #include "app/command_line.h"
 #include "app/display_guard.h"
-#include "app/info_state.h"
-#include "app/tcapf.h"
-#include "streets/zonec_state.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
 #include "toolkit/application.h"
 #include "toolkit/single_instance.h"
 
@@ -55,10 +53,8 @@ int main(int argc, char** argv) {
 
     // The program's folder, where the executable really is: through the link
     // in ${bindir} when installed.
-    lumetra::CapcState state(QCoreApplication::applicationDirPath());
-    lumetra::ZonecState zoneState;
-    lumetra::InfoState infoState;
-    lumetra::TCapF window(state, zoneState, infoState);
+    lumetra::RunState run(QCoreApplication::applicationDirPath());
+    lumetra::MainWindow window(run);
     if (window.terminated())
         return 0;
     window.show();

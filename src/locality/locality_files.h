@@ -10,7 +10,7 @@
 
 namespace lumetra {
 
-// One entry of an ordering as the main window shows it. The bytes stay valid
+// One entry of an ordering as the locality search shows it. The bytes stay valid
 // until the next read of localita.loc or of the ordering.
 struct LocalityEntry {
     std::span<const std::uint8_t> record; // its locality record
@@ -20,7 +20,7 @@ struct LocalityEntry {
     std::string_view cap;
 };
 
-// The locality data files of the main window: localita.loc, open for the whole
+// The locality data files: localita.loc, open for the whole
 // run, and each mode's ordering and prefix index, opened when the mode is
 // entered and left open. Reads walk the ordering of the active mode.
 class LocalityFiles {
@@ -32,6 +32,9 @@ public:
 
     // The open ordering file of a mode.
     RecordFile& ordering(ModeId mode) { return mode == LocalityMode ? loc : orderings[mode]; }
+    const RecordFile& ordering(ModeId mode) const {
+        return mode == LocalityMode ? loc : orderings[mode];
+    }
 
     // Whether a file the active mode reads (localita.loc, the ordering, the
     // index) has been written over since it was opened.

@@ -4,18 +4,18 @@
 
 namespace lumetra {
 
-// One of the main window's three search modes: its files, its key length and
-// what the search box and its label show. Texts are UTF-8.
+// One of the locality search's three modes: its files, its key length and
+// what the search box and its caption show. Texts are UTF-8.
 struct SearchModeDef {
-    const char* SearchMode;   // "localita", "cap" or "pv"
+    const char* name;         // "localita", "cap" or "pv"
     const char* orderingFile; // nullptr in locality mode: localita.loc itself
     int orderingRecordSize;
     const char* indexFile;
-    int KeyLen;
+    int keyLength;               // the characters of the search text that make its key
     const char* hint;            // the search box's hint
-    const char* caption;         // Label2
+    const char* caption;         // the search box's caption
     int maxLength;               // most characters in the search box
-    bool thumbPastFirstPage;     // the thumb after the first page: VisibleRows + 1, else 0
+    bool thumbPastFirstPage;     // the thumb after the first page: one past the window, else 0
     const char* orderingMissing; // message when the ordering file cannot be opened
     const char* indexMissing;    // message when the index file cannot be opened
 };

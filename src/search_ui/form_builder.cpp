@@ -14,6 +14,12 @@
 
 #include <algorithm>
 
+// The pictures are compiled into this static library: its resources are
+// registered before the first picture is read.
+static void registerArt() {
+    Q_INIT_RESOURCE(art);
+}
+
 namespace lumetra {
 
 void setColours(QWidget* widget, const QColor& background, const QColor& text) {
@@ -39,6 +45,7 @@ namespace {
 // A picture as the build drew it, at its design size or twice it. Read as
 // PNG by name, so that Qt loads none of its image plugins to guess the format.
 QPixmap art(const char* name, bool twice) {
+    [[maybe_unused]] static const bool registered = (registerArt(), true);
     QImageReader reader(QStringLiteral(":/art/%1%2.png")
                             .arg(QLatin1String(name), twice ? QStringLiteral("@2x") : QString()),
                         "png");

@@ -43,7 +43,7 @@ public:
 
     int scaled(int value) const { return value * ppi_ / 96; }
     QFont font(int pixels, bool bold = false) const;
-    // One of the program's pictures (src/app/art), w × h at 96 pixels per
+    // One of the program's pictures (search_ui/art), w × h at 96 pixels per
     // inch, scaled to the screen's resolution keeping its proportions.
     QPixmap picture(const char* name, int w, int h) const;
     // The program's icon, for the title bars.

@@ -7,12 +7,12 @@
 
 namespace lumetra {
 
-void GridKeys::keyDown(int key) {
+void GridKeys::keyDown(int key) const {
     if (key == Qt::Key_Escape) {
         searchBox->setFocus();
         return;
     }
-    position = grid->row();
+    int position = grid->row();
     switch (key) {
     case Qt::Key_Down:
         position = grid->row() + 1;

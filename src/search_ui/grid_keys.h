@@ -17,11 +17,12 @@ class StringGrid;
 struct GridKeys {
     StringGrid* grid;
     QWidget* searchBox;
-    int& position; // the window's position value, set here and handed to the scroll operation
+    // The window's scroll operation, handed the row the key aims at as its
+    // position.
     std::function<void(ScrollBar::ScrollCode code, int& pos)> scroll;
     std::function<void()> openSheet;
 
-    void keyDown(int key);
+    void keyDown(int key) const;
 };
 
 } // namespace lumetra

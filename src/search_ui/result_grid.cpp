@@ -2,16 +2,34 @@
 
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
+#include "toolkit/user_action.h"
 
 #include <QLineEdit>
 
+#include <stdexcept>
+#include <string>
+
 namespace lumetra {
+namespace {
+
+// The column where the drawing pass hides the selection: neither grid has it.
+constexpr int kDrawingHiddenColumn = 3;
+
+} // namespace
 
 ResultGrid::ResultGrid(StringGrid* grid, ScrollBar* bar, QWidget* noteLabel, QLineEdit* noteEdit,
-                       int& savedRow, const QStringList& notes)
-    : grid_(grid), bar_(bar), noteLabel_(noteLabel), noteEdit_(noteEdit), savedRow_(savedRow),
-      notes_(notes) {
+                       const QStringList& notes, bool reselectWhileFocused)
+    : grid_(grid), bar_(bar), noteLabel_(noteLabel), noteEdit_(noteEdit), notes_(notes),
+      reselectWhileFocused_(reselectWhileFocused) {
     grid_->setWheelBar(bar_);
+    grid_->onClick = guarded([this] { click(); });
+    grid_->onEnter = guarded([this] { enter(); });
+    grid_->onExit = guarded([this] { exit(); });
+    grid_->onDrawCell = guarded([this](int, int) { drawCell(); });
+}
+
+void ResultGrid::rememberRow() {
+    savedRow_ = grid_->row();
 }
 
 void ResultGrid::empty() {
@@ -38,15 +56,15 @@ void ResultGrid::setNotesVisible(bool visible) {
     noteEdit_->setVisible(visible);
 }
 
-void ResultGrid::drawCell(bool reselectWhileFocused) {
+void ResultGrid::drawCell() {
     QString note = currentNote();
     bool focused = grid_->hasFocus();
     setNotesVisible(!note.isEmpty() && focused);
     if (noteEdit_->text() != note)
         noteEdit_->setText(note);
     if (!focused)
-        hiddenSelection(savedRow_, 3);
-    else if (reselectWhileFocused)
+        hiddenSelection(savedRow_, kDrawingHiddenColumn);
+    else if (reselectWhileFocused_)
         rowSelection(grid_->row());
 }
 
@@ -69,13 +87,19 @@ void ResultGrid::showNote(const QString& text) {
     noteEdit_->setText(text);
 }
 
-void ResultGrid::activate(bool windowVisible, int hiddenColumn) {
+void ResultGrid::activate(bool windowVisible) {
     if (!windowVisible)
         return;
     if (!grid_->hasFocus())
-        hiddenSelection(savedRow_, hiddenColumn);
+        hiddenSelection(savedRow_, grid_->colCount());
     else
         rowSelection(grid_->row());
+}
+
+const QString& rowEntry(const QStringList& list, int row) {
+    if (row < 0 || row >= list.size())
+        throw std::out_of_range("Indice di lista fuori dai limiti (" + std::to_string(row) + ")");
+    return list[row];
 }
 
 } // namespace lumetra

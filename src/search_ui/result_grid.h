@@ -15,47 +15,65 @@ class StringGrid;
 // highlighted row only while the grid has the focus, the remembered row while
 // it has not, the thumb following the current row, and the notes of the
 // current row; the mouse wheel over the grid scrolls it as over the bar.
-// Both search windows use it for their grid.
+// Both search windows use it for their grid: it takes over the grid's click,
+// focus and drawing hooks.
 class ResultGrid {
 public:
+    // notes: the notes of each row, kept by the window's search beside the
+    // grid's rows. reselectWhileFocused: the drawing pass selects the current
+    // row again while the grid has the focus (the main grid; the street grid
+    // leaves its selection as it is).
     ResultGrid(StringGrid* grid, ScrollBar* bar, QWidget* noteLabel, QLineEdit* noteEdit,
-               int& savedRow, const QStringList& notes);
+               const QStringList& notes, bool reselectWhileFocused);
+
+    // The row the thumb was last synchronised with, and the current row while
+    // the grid has no focus.
+    int savedRow() const { return savedRow_; }
+    void setSavedRow(int row) { savedRow_ = row; }
+    // The current row becomes the remembered one.
+    void rememberRow();
 
     // No rows: the row count goes to 0, which leaves one row, and that row
     // shows nothing until an entry is read into it. The cells of the other
     // rows keep their text beyond the row count.
     void empty();
 
-    // The whole current row highlighted.
+    // The whole remembered row highlighted, as when the grid gets the focus.
+    void enter();
+    // The whole given row highlighted.
     void rowSelection(int row);
+    void showNote(const QString& text);
+    // The notes entry of the current row; empty when there is none.
+    QString currentNote() const;
+    // The application became active again (or a scroll operation begins):
+    // without the focus, the selection hides in the column just past the
+    // grid's last one.
+    void activate(bool windowVisible);
+
+private:
     // The current row at `row` with nothing highlighted: the selection lies in
     // a column the grid does not have.
     void hiddenSelection(int row, int column);
-
-    // The drawing pass: the notes line and the selection follow the focus.
-    // While focused the main grid selects its current row again; the street
-    // grid leaves its selection as it is.
-    void drawCell(bool reselectWhileFocused);
-    void enter();
+    // The drawing pass: the notes line and the selection follow the focus;
+    // without the focus the selection hides in column 3, which neither grid
+    // has.
+    void drawCell();
     void exit();
     // The thumb moves by the change of row since it was last synchronised.
     void click();
-    void showNote(const QString& text);
-    // The application became active again (or a scroll operation begins).
-    void activate(bool windowVisible, int hiddenColumn);
-
-    // The notes entry of the current row; empty when there is none.
-    QString currentNote() const;
-
-private:
     void setNotesVisible(bool visible);
 
     StringGrid* grid_;
     ScrollBar* bar_;
     QWidget* noteLabel_;
     QLineEdit* noteEdit_;
-    int& savedRow_;
     const QStringList& notes_;
+    bool reselectWhileFocused_;
+    int savedRow_ = 0;
 };
+
+// Entry `row` of a list kept parallel to a result grid's rows; an error when
+// the result window has no such row.
+const QString& rowEntry(const QStringList& list, int row);
 
 } // namespace lumetra

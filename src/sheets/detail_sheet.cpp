@@ -3,30 +3,31 @@
 #include "sheets/row_removal.h"
 #include "toolkit/application.h"
 #include "toolkit/bevel_panel.h"
+#include "toolkit/user_action.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace lumetra {
 
 DetailSheet::DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner)
-    : FixedDialog(owner), PrintDialog1(this), form_(pixelsPerInch) {
+    : FixedDialog(owner), form_(pixelsPerInch), printDialog_(this) {
     setObjectName(frame.name);
     setWindowTitle(frame.caption);
     setFixedSize(form_.scaled(frame.width), form_.scaled(frame.height));
     setFont(form_.font(11));
-    Panel1 = form_.bevelPanel(this, "Panel1", 8, 8, frame.panelWidth, frame.panelHeight);
-    OKButton = form_.button(this, "OKButton", "&Esci", frame.boldButtons, frame.okLeft,
-                            frame.buttonsTop, 76, 28);
-    Stampa = form_.button(this, "Stampa", "&Stampa", frame.boldButtons, frame.stampaLeft,
-                          frame.buttonsTop, 76, 28);
-    Stampa->setDefault(true);
-    OKButton->setFocus();
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    fieldsPanel_ = form_.bevelPanel(this, "Panel1", 8, 8, frame.panelWidth, frame.panelHeight);
+    closeButton_ = form_.button(this, "OKButton", "&Esci", frame.boldButtons, frame.closeLeft,
+                                frame.buttonsTop, 76, 28);
+    printButton_ = form_.button(this, "Stampa", "&Stampa", frame.boldButtons, frame.printLeft,
+                                frame.buttonsTop, 76, 28);
+    printButton_->setDefault(true);
+    closeButton_->setFocus();
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(printButton_, &QPushButton::clicked, this, guarded([this] { onPrintClicked(); }));
 }
 
 void DetailSheet::fitCaptions(std::initializer_list<CaptionedField> rows) {
@@ -36,7 +37,7 @@ void DetailSheet::fitCaptions(std::initializer_list<CaptionedField> rows) {
         shift = std::max(shift, row.caption->geometry().right() + 1 + gap - row.field->x());
     if (shift == 0)
         return;
-    const QList<QLineEdit*> fields = Panel1->findChildren<QLineEdit*>();
+    const QList<QLineEdit*> fields = fieldsPanel_->findChildren<QLineEdit*>();
     int margin = 0;
     for (const QLineEdit* field : fields)
         margin = std::max(margin, field->geometry().right());
@@ -71,16 +72,16 @@ void DetailSheet::removeEmptyRows(const QString& office, const QString& notes) {
     for (QWidget* control : {notesField_, notesLabel_})
         control->move(control->x(), control->y() - removal.notesUp);
     setFixedHeight(height() - removal.shrink);
-    Panel1->resize(Panel1->width(), Panel1->height() - removal.shrink);
-    for (QWidget* button : {OKButton, Stampa})
+    fieldsPanel_->resize(fieldsPanel_->width(), fieldsPanel_->height() - removal.shrink);
+    for (QWidget* button : {closeButton_, printButton_})
         button->move(button->x(), button->y() - removal.shrink);
 }
 
-void DetailSheet::print(const SheetRows& rows) {
-    const std::unique_ptr<Printer> printer = PrintDialog1.execute();
+void DetailSheet::onPrintClicked() {
+    const std::unique_ptr<Printer> printer = printDialog_.execute();
     if (!printer)
         return;
-    printer->print("Stampa C.A.P.", printLayout(rows, printer->page()));
+    printer->print("Stampa C.A.P.", printLayout(printedRows(), printer->page()));
 }
 
 void DetailSheet::done(int result) {
@@ -93,12 +94,6 @@ void DetailSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         centreOnScreen(this);
-}
-
-const QString& rowEntry(const QStringList& list, int row) {
-    if (row < 0 || row >= list.size())
-        throw std::out_of_range("Indice di lista fuori dai limiti (" + std::to_string(row) + ")");
-    return list[row];
 }
 
 } // namespace lumetra

@@ -5,8 +5,6 @@
 #include "toolkit/fixed_dialog.h"
 #include "toolkit/printing.h"
 
-#include <QStringList>
-
 #include <initializer_list>
 
 class QPushButton;
@@ -21,18 +19,6 @@ class BevelPanel;
 // empty delivery-office and notes rows; the one-page print.
 class DetailSheet : public FixedDialog {
     Q_OBJECT
-public:
-    BevelPanel* Panel1;
-    QPushButton* OKButton;
-    QPushButton* Stampa;
-    PrintDialog PrintDialog1;
-
-    // Removes the delivery-office row, the notes row or both when their texts
-    // are empty: the sheet and its panel get shorter and the buttons move up
-    // by the rows' distance in pixels, as it is, whatever the screen's
-    // resolution.
-    void removeEmptyRows(const QString& office, const QString& notes);
-
 protected:
     // The geometry is at 96 pixels per inch and scaled to pixelsPerInch: the
     // client area, the panel's size (at (8, 8)), the buttons' top and the
@@ -42,7 +28,7 @@ protected:
         const char* caption;
         int width, height;
         int panelWidth, panelHeight;
-        int buttonsTop, okLeft, stampaLeft;
+        int buttonsTop, closeLeft, printLeft;
         bool boldButtons;
     };
     DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner);
@@ -61,28 +47,36 @@ protected:
     // The rows removeEmptyRows takes off, and their distance in pixels.
     void setRemovableRows(QWidget* officeLabel, QWidget* officeField, QWidget* notesLabel,
                           QWidget* notesField, int rowStep);
+    // Removes the delivery-office row, the notes row or both when their texts
+    // are empty: the sheet and its panel get shorter and the buttons move up
+    // by the rows' distance in pixels, as it is, whatever the screen's
+    // resolution.
+    void removeEmptyRows(const QString& office, const QString& notes);
 
-    // Shows the print dialog; unless it is cancelled, prints the rows on the
-    // printer chosen in it. A printer failure is reported and leaves the sheet
-    // as it is.
-    void print(const SheetRows& rows);
+    // What "Stampa" prints: the sheet's rows as they stand.
+    virtual SheetRows printedRows() const = 0;
 
     // The owner's window is active again as soon as the sheet closes.
     void done(int result) override;
     void showEvent(QShowEvent* event) override;
 
     const FormBuilder form_;
+    BevelPanel* fieldsPanel_;  // "Panel1"
+    QPushButton* closeButton_; // "OKButton", "&Esci"
+    QPushButton* printButton_; // "Stampa"
 
 private:
+    // Shows the print dialog; unless it is cancelled, prints the sheet on the
+    // printer chosen in it. A printer failure is reported and leaves the sheet
+    // as it is.
+    void onPrintClicked();
+
+    PrintDialog printDialog_;
     QWidget* officeLabel_ = nullptr;
     QWidget* officeField_ = nullptr;
     QWidget* notesLabel_ = nullptr;
     QWidget* notesField_ = nullptr;
     int rowStep_ = 0;
 };
-
-// Entry row of a list kept parallel to a result grid's rows; an error when
-// the result window has no such row.
-const QString& rowEntry(const QStringList& list, int row);
 
 } // namespace lumetra

@@ -72,8 +72,8 @@ struct CoverCase {
     std::vector<Step> steps;
     CoverGeometry cover;
     std::string coverState;
-    bool timer1;
-    bool timer2;
+    bool creditsTimer;
+    bool coverTimer;
     friend void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -86,8 +86,8 @@ TEST_P(CoverSequence, EndsWhereTheFiguresSay) {
     play(box.animation, c.steps);
     EXPECT_EQ(box.animation.cover(), c.cover);
     EXPECT_EQ(state.CoverState, c.coverState);
-    EXPECT_EQ(box.animation.timer1Enabled(), c.timer1);
-    EXPECT_EQ(box.animation.timer2Enabled(), c.timer2);
+    EXPECT_EQ(box.animation.creditsTimerRunning(), c.creditsTimer);
+    EXPECT_EQ(box.animation.coverTimerRunning(), c.coverTimer);
     EXPECT_EQ(state.ClosedCoverWidth, 136);
     EXPECT_EQ(state.ClosedImageLeft, 51);
 }
@@ -242,7 +242,7 @@ TEST(AboutCover, OkResetsEverythingAndTheNextBoxStartsClosed) {
     Box next(state);
     EXPECT_EQ(next.animation.cover(), kClosed);
     play(next.animation, {kCover, ticks(25)});
-    EXPECT_TRUE(next.animation.timer1Enabled());
+    EXPECT_TRUE(next.animation.creditsTimerRunning());
     const CreditsDrawing first = next.animation.creditsTick();
     EXPECT_EQ(state.CreditsOffset, 1);
     EXPECT_EQ(first.font, authorFont(96));
@@ -259,15 +259,15 @@ TEST(AboutCover, AnOddWidthOpensAndClosesFully) {
     play(box.animation, {ticks(1)});
     EXPECT_EQ(box.animation.cover(), (CoverGeometry{-1, 0, -99}));
     play(box.animation, {ticks(1)});
-    EXPECT_FALSE(box.animation.timer2Enabled());
+    EXPECT_FALSE(box.animation.coverTimerRunning());
 
     play(box.animation, {kCredits, ticks(77)});
     EXPECT_EQ(box.animation.cover(), (CoverGeometry{-1, 153, 55}));
     play(box.animation, {ticks(1)});
     EXPECT_EQ(box.animation.cover(), (CoverGeometry{1, 153, 57}));
     play(box.animation, {ticks(1)});
-    EXPECT_FALSE(box.animation.timer2Enabled());
-    EXPECT_FALSE(box.animation.timer1Enabled());
+    EXPECT_FALSE(box.animation.coverTimerRunning());
+    EXPECT_FALSE(box.animation.creditsTimerRunning());
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 // What the main window loads to show itself: its pictures drawn by the build
 // and read as PNG, and none of Qt's image-format plugins or SVG support.
-#include "app/capc_state.h"
-#include "app/info_state.h"
-#include "app/tcapf.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
 #include "search_ui/form_builder.h"
-#include "streets/zonec_state.h"
 #include "support/program_dir.h"
 
 #include <QFile>
@@ -25,16 +23,14 @@ QString mappedFiles() {
 
 TEST(StartUp, TheMainWindowShowsItsPicturesWithoutImagePlugins) {
     ProgramDir dir{sampleLocalities(), sampleProvinces()};
-    CapcState state(QString::fromStdString(dir.path().string()));
-    ZonecState zone;
-    InfoState info;
-    TCapF window(state, zone, info);
+    RunState run(QString::fromStdString(dir.path().string()));
+    MainWindow window(run);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(window.Image3->pixmap().size(), QSize(55, 52));
-    EXPECT_FALSE(window.Image4->pixmap().isNull());
+    EXPECT_EQ(window.findChild<QLabel*>("Image3")->pixmap().size(), QSize(55, 52));
+    EXPECT_FALSE(window.findChild<QLabel*>("Image4")->pixmap().isNull());
     EXPECT_FALSE(window.windowIcon().isNull());
     const QString mapped = mappedFiles();
     EXPECT_FALSE(mapped.contains("/imageformats/")) << qPrintable(mapped);
@@ -49,7 +45,7 @@ TEST(StartUp, PicturesFollowTheScreensResolution) {
         QSize size;
     };
     for (const Case& c : {Case{96, {55, 52}}, Case{120, {68, 65}}, Case{192, {110, 104}}}) {
-        const QPixmap picture = FormBuilder(c.ppi).picture("image3", 55, 52);
+        const QPixmap picture = FormBuilder(c.ppi).picture("envelope", 55, 52);
         EXPECT_EQ(picture.size(), c.size) << c.ppi;
         // The envelope's navy outline crosses the picture's middle row.
         const QImage image = picture.toImage();

@@ -1,10 +1,8 @@
 // The program runs until its main window closes: message boxes, really shown
 // and closed over the street window, a detail sheet and the Info box, leave it
 // running, also while the main window is hidden.
-#include "app/capc_state.h"
-#include "app/info_state.h"
-#include "app/tcapf.h"
-#include "streets/zonec_state.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
 #include "support/program_dir.h"
 #include "support/qt_print.h"
 #include "toolkit/messages.h"
@@ -91,10 +89,8 @@ QString closeMessageBox() {
 
 TEST(WindowLifetime, ClosingAMessageBoxNeverEndsTheProgram) {
     ProgramDir dir{sampleLocalities(), sampleProvinces(), {{"milano", numberedStreets(12)}}};
-    CapcState state(QString::fromStdString(dir.path().string()));
-    ZonecState zone;
-    InfoState info;
-    TCapF window(state, zone, info);
+    RunState run(QString::fromStdString(dir.path().string()));
+    MainWindow window(run);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const PrintDialogHandler previousPrint =
@@ -154,10 +150,8 @@ TEST(WindowLifetime, ClosingAMessageBoxNeverEndsTheProgram) {
 
 TEST(WindowLifetime, ClosingTheMainWindowEndsTheProgram) {
     ProgramDir dir{sampleLocalities(), sampleProvinces()};
-    CapcState state(QString::fromStdString(dir.path().string()));
-    ZonecState zone;
-    InfoState info;
-    TCapF window(state, zone, info);
+    RunState run(QString::fromStdString(dir.path().string()));
+    MainWindow window(run);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Steps steps;

@@ -81,12 +81,12 @@ int readLocalityFolder(const fs::path& dir, const std::vector<std::string>& sear
         errors.attempt([&] {
             if (!keys.empty() && ordering.recordCount() > 0)
                 requireIndexCovers(keys, lastSearchField(mode, ordering, files.loc),
-                                   static_cast<std::size_t>(def.KeyLen), files.indexes[mode],
+                                   static_cast<std::size_t>(def.keyLength), files.indexes[mode],
                                    ordering);
         });
         for (const auto& searchKey : searchKeys) {
             auto run =
-                findRun(keys, starts, searchKey.substr(0, static_cast<std::size_t>(def.KeyLen)),
+                findRun(keys, starts, searchKey.substr(0, static_cast<std::size_t>(def.keyLength)),
                         ordering.recordCount());
             if (!run)
                 continue;

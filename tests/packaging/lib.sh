@@ -98,7 +98,7 @@ check_installed_files() { # PREFIX
         fail "the installed desktop entry differs from the build's"
     cmp -s "$METAINFO_FILE" "$prefix/$DATADIR/metainfo/$APP_ID.metainfo.xml" ||
         fail "the installed metainfo differs from the build's"
-    cmp -s "$SOURCE_DIR/src/app/art/lumetra.svg" \
+    cmp -s "$SOURCE_DIR/src/search_ui/art/lumetra.svg" \
         "$prefix/$DATADIR/icons/hicolor/scalable/apps/$ICON_NAME.svg" ||
         fail "the scalable icon is not the program's picture"
     local size png

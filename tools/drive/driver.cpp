@@ -1,7 +1,6 @@
 #include "drive/driver.h"
-#include "app/capc_state.h"
 
-#include "app/tcapf.h"
+#include "app/main_window.h"
 #include "drive/state_json.h"
 #include "toolkit/application.h"
 #include "toolkit/help_viewer.h"
@@ -70,9 +69,7 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> parseKey(const QString& spec) {
 
 } // namespace
 
-Driver::Driver(CapcState& state, ZonecState& zoneState, InfoState& infoState)
-    : state_(state), zone_(zoneState), info_(infoState),
-      input_(STDIN_FILENO, QSocketNotifier::Read) {
+Driver::Driver(RunState& run) : run_(run), input_(STDIN_FILENO, QSocketNotifier::Read) {
     input_.setEnabled(false);
     setMessageHandler([this](const QString& caption, const QString& text, MessageIcon icon) {
         print({{"message", QJsonObject{{"caption", caption},
@@ -86,7 +83,7 @@ Driver::Driver(CapcState& state, ZonecState& zoneState, InfoState& infoState)
     });
 }
 
-void Driver::attach(TCapF& main) {
+void Driver::attach(MainWindow& main) {
     main_ = &main;
     connect(&input_, &QSocketNotifier::activated, this, &Driver::readInput);
     input_.setEnabled(true);
@@ -240,7 +237,7 @@ void Driver::run(const QString& line) {
 
     if (verb == "state") {
         flushPaints();
-        print(stateJson(*main_, state_, zone_, info_));
+        print(stateJson(*main_, run_));
     } else if (verb == "type") {
         for (QChar c : rest) {
             if (c.unicode() < 0x80)

@@ -12,10 +12,8 @@
 
 namespace lumetra {
 
-class TCapF;
-struct CapcState;
-struct InfoState;
-struct ZonecState;
+class MainWindow;
+struct RunState;
 
 // Drives the real windows from a script: one action per line on standard
 // input, each run from the event loop, so that an action that opens a modal
@@ -26,9 +24,9 @@ class Driver : public QObject {
 public:
     // Records message boxes from now on, so that those of the window's
     // creation are seen too.
-    Driver(CapcState& state, ZonecState& zoneState, InfoState& infoState);
+    explicit Driver(RunState& run);
     // Starts taking actions for the main window.
-    void attach(TCapF& main);
+    void attach(MainWindow& main);
     // The script has ended and the driver is closing the windows.
     bool scriptEnded() const { return scriptEnded_; }
 
@@ -48,10 +46,8 @@ private:
     // other window shown.
     template <class T> T* find(const QString& name) const;
 
-    TCapF* main_ = nullptr;
-    CapcState& state_;
-    ZonecState& zone_;
-    InfoState& info_;
+    MainWindow* main_ = nullptr;
+    RunState& run_;
     QSocketNotifier input_;
     QByteArray pending_;
     std::deque<QString> actions_;

@@ -1,10 +1,8 @@
 // lumetra-drive DIR: runs the program's windows on DIR as the program's
 // folder, driven by the actions on standard input (see the README).
-#include "app/capc_state.h"
-#include "app/info_state.h"
-#include "app/tcapf.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
 #include "drive/driver.h"
-#include "streets/zonec_state.h"
 #include "toolkit/application.h"
 #include "toolkit/timer.h"
 
@@ -22,11 +20,9 @@ int main(int argc, char** argv) {
     lumetra::Application app(argc, argv);
     // The timers run only when the script moves the time on.
     lumetra::Timer::setVirtualTime(true);
-    lumetra::CapcState state(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
-    lumetra::ZonecState zoneState;
-    lumetra::InfoState infoState;
-    lumetra::Driver driver(state, zoneState, infoState);
-    lumetra::TCapF main(state, zoneState, infoState);
+    lumetra::RunState run(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+    lumetra::Driver driver(run);
+    lumetra::MainWindow main(run);
     if (main.terminated()) {
         std::puts("{\"terminated\":true}");
         return 0;

@@ -1,13 +1,13 @@
 #include "drive/state_json.h"
-#include "app/capc_state.h"
-#include "app/info_state.h"
 
-#include "app/taboutbox.h"
-#include "app/tcapf.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
+#include "app/run_state.h"
+#include "locality/locality_view.h"
 #include "search_ui/search_box.h"
 #include "sheets/detail_sheet.h"
-#include "streets/tzone.h"
-#include "streets/zonec_state.h"
+#include "sheets/locality_sheet.h"
+#include "streets/street_window.h"
 #include "toolkit/application.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
@@ -30,6 +30,15 @@ namespace {
 
 QJsonArray toJson(const QStringList& list) {
     return QJsonArray::fromStringList(list);
+}
+
+// The control of a window by its object name; a window shown over it (a
+// detail sheet, the Info box) may have controls of the same names.
+template <class T> const T& control(const QWidget& window, const char* name) {
+    for (const T* found : window.findChildren<T*>(name))
+        if (found->window() == &window)
+            return *found;
+    qFatal("no control %s in %s", name, qPrintable(window.objectName()));
 }
 
 QJsonObject gridJson(const StringGrid* grid) {
@@ -79,11 +88,11 @@ QString checkedItem(const QMenu* menu) {
     return {};
 }
 
-QJsonObject notesJson(const QLabel* label, const QLineEdit* edit) {
-    return {{"visible", label->isVisible() && edit->isVisible()},
-            {"labelVisible", label->isVisible()},
-            {"editVisible", edit->isVisible()},
-            {"text", edit->text()}};
+QJsonObject notesJson(const QLabel& label, const QLineEdit& edit) {
+    return {{"visible", label.isVisible() && edit.isVisible()},
+            {"labelVisible", label.isVisible()},
+            {"editVisible", edit.isVisible()},
+            {"text", edit.text()}};
 }
 
 QString activeName() {
@@ -93,38 +102,44 @@ QString activeName() {
     return w ? w->objectName() : QString();
 }
 
-QJsonObject zoneJson(const TZone& w) {
-    auto shown = [](const QWidget* c) { return c->isVisible(); };
+QJsonObject zoneJson(const StreetWindow& w) {
+    const auto& cities = control<QComboBox>(w, "ComboBox1");
+    const auto& generalCode = control<QLineEdit>(w, "ECapGen");
+    auto shown = [&w](const char* name) { return control<QWidget>(w, name).isVisible(); };
     return {{"caption", w.windowTitle()},
-            {"ComboBox1", QJsonObject{{"index", w.ComboBox1->currentIndex()},
-                                      {"top", w.ComboBox1->y()},
-                                      {"count", w.ComboBox1->count()}}},
-            {"Label2", QJsonObject{{"top", w.Label2->y()}}},
-            {"LCapGen", shown(w.LCapGen)},
-            {"ECapGen", QJsonObject{{"visible", shown(w.ECapGen)}, {"text", w.ECapGen->text()}}},
-            {"Label1", shown(w.Label1)},
-            {"Panel2", shown(w.Panel2)},
-            {"CercaZona", searchBoxJson(w.CercaZona)},
-            {"StringGrid2", gridJson(w.StringGrid2)},
-            {"ScrollBar2", barJson(w.ScrollBar2)},
-            {"notes", notesJson(w.Label3, w.Edit1)},
-            {"ZoneHint", w.ZoneHint->text()}};
+            {"ComboBox1", QJsonObject{{"index", cities.currentIndex()},
+                                      {"top", cities.y()},
+                                      {"count", cities.count()}}},
+            {"Label2", QJsonObject{{"top", control<QLabel>(w, "Label2").y()}}},
+            {"LCapGen", shown("LCapGen")},
+            {"ECapGen",
+             QJsonObject{{"visible", generalCode.isVisible()}, {"text", generalCode.text()}}},
+            {"Label1", shown("Label1")},
+            {"Panel2", shown("Panel2")},
+            {"CercaZona", searchBoxJson(&control<SearchBox>(w, "CercaZona"))},
+            {"StringGrid2", gridJson(&control<StringGrid>(w, "StringGrid2"))},
+            {"ScrollBar2", barJson(&control<ScrollBar>(w, "ScrollBar2"))},
+            {"notes", notesJson(control<QLabel>(w, "Label3"), control<QLineEdit>(w, "Edit1"))},
+            {"ZoneHint", control<QLabel>(w, "ZoneHint").text()}};
 }
 
-QJsonObject zoneStateJson(const ZonecState& z) {
-    return {{"StreetTopRecord", z.StreetTopRecord},
-            {"StreetCount", z.StreetCount},
-            {"HasCivici", z.HasCivici},
-            {"StreetSavedRow", z.StreetSavedRow},
-            {"LastStreetText", z.LastStreetText},
-            {"StreetRowPv", toJson(z.StreetRowPv)},
-            {"StreetRowCap", toJson(z.StreetRowCap)},
-            {"StreetRowUff", toJson(z.StreetRowUff)},
-            {"StreetRowCiv", toJson(z.StreetRowCiv)}};
+// The street search's state; the grid's remembered row is the street
+// window's, 0 while none is open (a new window starts from row 0).
+QJsonObject zoneStateJson(const StreetSearch& streets, const StreetWindow* window) {
+    const StreetRows& rows = streets.rows();
+    return {{"StreetTopRecord", streets.topRecord()},
+            {"StreetCount", streets.count()},
+            {"HasCivici", streets.hasCivicNumbers()},
+            {"StreetSavedRow", window ? window->results().savedRow() : 0},
+            {"LastStreetText", streets.lastText()},
+            {"StreetRowPv", toJson(rows.provinces)},
+            {"StreetRowCap", toJson(rows.codes)},
+            {"StreetRowUff", toJson(rows.offices)},
+            {"StreetRowCiv", toJson(rows.notes)}};
 }
 
 // The About box unit's state, and the box's own while one is open.
-QJsonObject aboutJson(const InfoState& info, const TAboutBox* box) {
+QJsonObject aboutJson(const InfoState& info, const AboutBox* box) {
     QJsonObject o{{"CoverState", QString::fromStdString(info.CoverState)},
                   {"CreditsOffset", info.CreditsOffset},
                   {"CreditsPage", info.CreditsPage},
@@ -133,25 +148,33 @@ QJsonObject aboutJson(const InfoState& info, const TAboutBox* box) {
     if (!box)
         return o;
     QWidget* focus = box->focusWidget();
+    const auto& cover = control<QWidget>(*box, "Panel4");
+    auto running = [box](const char* timer) {
+        return QJsonObject{{"running", box->findChild<Timer*>(timer)->enabled()}};
+    };
     o["caption"] = box->windowTitle();
-    o["Label4"] = box->Label4->text();
-    o["Label5"] = box->Label5->text();
-    o["MouseInside"] = box->MouseInside;
-    o["Panel4"] = QJsonObject{{"left", box->Panel4->x()}, {"width", box->Panel4->width()}};
-    o["Image1"] = QJsonObject{{"left", box->Image1->x()}};
-    o["Timer1"] = QJsonObject{{"running", box->Timer1->enabled()}};
-    o["Timer2"] = QJsonObject{{"running", box->Timer2->enabled()}};
-    o["InfoHint"] = QJsonObject{{"caption", box->InfoHint->text()}};
+    o["Label4"] = control<QLabel>(*box, "Label4").text();
+    o["Label5"] = control<QLabel>(*box, "Label5").text();
+    o["MouseInside"] = box->pointerInside();
+    o["Panel4"] = QJsonObject{{"left", cover.x()}, {"width", cover.width()}};
+    o["Image1"] = QJsonObject{{"left", control<QWidget>(*box, "Image1").x()}};
+    o["Timer1"] = running("Timer1");
+    o["Timer2"] = running("Timer2");
+    o["InfoHint"] = QJsonObject{{"caption", control<QLabel>(*box, "InfoHint").text()}};
     o["focus"] = focus ? focus->objectName() : QString();
     return o;
+}
+
+// The sheet's class as the state has always named it.
+QString sheetClass(const DetailSheet& sheet) {
+    return qobject_cast<const LocalitySheet*>(&sheet) ? "TDettagli" : "TDettagliZone";
 }
 
 // A detail sheet: its class, caption, client size and focused control, and
 // each named control with its text and its geometry within its parent.
 QJsonObject sheetJson(const DetailSheet& sheet) {
-    QString className = QString::fromLatin1(sheet.metaObject()->className());
     QWidget* focus = sheet.focusWidget();
-    QJsonObject o{{"class", className.section("::", -1)},
+    QJsonObject o{{"class", sheetClass(sheet)},
                   {"caption", sheet.windowTitle()},
                   {"clientWidth", sheet.width()},
                   {"clientHeight", sheet.height()},
@@ -232,36 +255,41 @@ QJsonArray layoutJson(const QWidget& window) {
 
 } // namespace
 
-QJsonObject stateJson(TCapF& main, CapcState& s, ZonecState& z, InfoState& info) {
-    QJsonObject o{{"active", activeName()},
-                  {"caption", main.windowTitle()},
-                  {"Cerca", searchBoxJson(main.Cerca)},
-                  {"checkedMode", checkedItem(main.Ricerca1)},
-                  {"clipboard", QGuiApplication::clipboard()->text()},
-                  {"Label2", main.Label2->text()},
-                  {"CapHint", main.CapHint->text()},
-                  {"StringGrid1", gridJson(main.StringGrid1)},
-                  {"ScrollBar1", barJson(main.ScrollBar1)},
-                  {"notes", notesJson(main.Label1, main.Edit1)},
-                  {"RowRec", toJson(s.RowRec)},
-                  {"RowBil", toJson(s.RowBil)},
-                  {"RowNote", toJson(s.RowNote)},
-                  {"SearchMode", s.SearchMode},
-                  {"KeyLen", s.KeyLen},
-                  {"RecordCount", s.RecordCount},
-                  {"TopRecord", s.TopRecord},
-                  {"SavedRow", s.SavedRow},
-                  {"LastSearchText", s.LastSearchText},
-                  {"HasProvinces", s.HasProvinces},
-                  {"ProvinceCodes", toJson(s.ProvinceCodes)},
-                  {"visible", main.isVisible()},
-                  {"Zonec", zoneStateJson(z)}};
+QJsonObject stateJson(MainWindow& main, const RunState& run) {
+    const LocalitySearch& search = run.localities;
+    const LocalityRows& rows = search.rows();
+    const auto* localities = main.findChild<LocalityView*>();
+    QJsonObject o{
+        {"active", activeName()},
+        {"caption", main.windowTitle()},
+        {"Cerca", searchBoxJson(&control<SearchBox>(main, "Cerca"))},
+        {"checkedMode", checkedItem(main.findChild<QMenu*>("Ricerca1"))},
+        {"clipboard", QGuiApplication::clipboard()->text()},
+        {"Label2", control<QLabel>(main, "Label2").text()},
+        {"CapHint", control<QLabel>(main, "CapHint").text()},
+        {"StringGrid1", gridJson(&control<StringGrid>(main, "StringGrid1"))},
+        {"ScrollBar1", barJson(&control<ScrollBar>(main, "ScrollBar1"))},
+        {"notes", notesJson(control<QLabel>(main, "Label1"), control<QLineEdit>(main, "Edit1"))},
+        {"RowRec", toJson(rows.offices)},
+        {"RowBil", toJson(rows.secondNames)},
+        {"RowNote", toJson(rows.notes)},
+        {"SearchMode", search.modeDef().name},
+        {"KeyLen", search.modeDef().keyLength},
+        {"RecordCount", search.recordCount()},
+        {"TopRecord", search.topRecord()},
+        {"SavedRow", localities->results().savedRow()},
+        {"LastSearchText", search.lastText()},
+        {"HasProvinces", search.provinces().loaded},
+        {"ProvinceCodes", toJson(search.provinces().codes)},
+        {"visible", main.isVisible()}};
+    const auto* zone = main.findChild<StreetWindow*>();
+    o["Zonec"] = zoneStateJson(run.streets, zone);
     QJsonObject layouts{{main.objectName(), layoutJson(main)}};
-    if (auto* zone = main.findChild<TZone*>()) {
+    if (zone) {
         o["Zone"] = zoneJson(*zone);
         layouts[zone->objectName()] = layoutJson(*zone);
     }
-    o["about"] = aboutJson(info, main.findChild<TAboutBox*>());
+    o["about"] = aboutJson(run.about, main.findChild<AboutBox*>());
     if (auto* sheet = main.findChild<DetailSheet*>()) {
         o["sheet"] = sheetJson(*sheet);
         layouts[sheet->objectName()] = layoutJson(*sheet);

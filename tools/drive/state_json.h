@@ -4,14 +4,12 @@
 
 namespace lumetra {
 
-class TCapF;
-struct CapcState;
-struct InfoState;
-struct ZonecState;
+class MainWindow;
+struct RunState;
 
 // What the windows show and hold, keyed by the names of their controls and
-// state: the main window always, the street window and the About box while
-// they are open.
-QJsonObject stateJson(TCapF& main, CapcState& state, ZonecState& zoneState, InfoState& infoState);
+// state: the main window always, the street window, the About box and a
+// detail sheet while they are open.
+QJsonObject stateJson(MainWindow& main, const RunState& run);
 
 } // namespace lumetra

@@ -19,36 +19,14 @@ struct InfoState;
 // The About box: the program's name, version and system, and the credits
 // hidden under a cover that slides away when clicked. A new box is made for
 // each opening; the state of its animation outlives it in InfoState.
-class TAboutBox : public FixedDialog {
+class AboutBox : public FixedDialog {
     Q_OBJECT
 public:
-    TAboutBox(InfoState& state, QWidget* parent);
-    ~TAboutBox() override;
+    AboutBox(InfoState& state, QWidget* parent);
+    ~AboutBox() override;
 
-    // Controls, by their names.
-    QLabel* ProductName;
-    QLabel* Label1;
-    QLabel* Label4;
-    QLabel* Label5;
-    QFrame* Panel1;
-    QFrame* Panel2;
-    PaintBox* PaintBox1;
-    QFrame* Panel4;
-    QLabel* Image1;
-    QPushButton* BitBtn1;
-    QLabel* InfoHint;
-    Timer* Timer1;
-    Timer* Timer2;
-
-    bool MouseInside = false;
-
-    void FormActivate();
-    void DisplayHint();
-    void Panel4Click();
-    void PaintBox1Click();
-    void BitBtn1Click();
-    void Timer1Timer();
-    void Timer2Timer();
+    // Whether the pointer is over the box.
+    bool pointerInside() const { return pointerInside_; }
 
     // The box closed in any other way (by the window manager) closes as by
     // its OK button, so that the next box starts closed.
@@ -63,12 +41,34 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
+    void onActivated();
+    void showHint();
+    void onCoverClicked();
+    void onCreditsClicked();
+    void onCloseClicked();
+    void onCreditsTick();
+    void onCoverTick();
     // Puts the cover and its picture where the animation has them and starts
     // or stops the timers as it says.
     void showAnimation();
 
     std::unique_ptr<TextWidths> widths_;
     std::unique_ptr<AboutAnimation> animation_;
+    bool pointerInside_ = false;
+
+    QLabel* nameShadow_; // the name in white, under nameLabel_
+    QLabel* nameLabel_;
+    QLabel* versionLabel_;
+    QLabel* platformLabel_;
+    QFrame* creditsFrame_;
+    QFrame* creditsPanel_;
+    PaintBox* creditsArea_;
+    QFrame* coverPanel_;
+    QLabel* coverPicture_;
+    QPushButton* closeButton_;
+    QLabel* hintLine_;
+    Timer* creditsTimer_;
+    Timer* coverTimer_;
 };
 
 } // namespace lumetra

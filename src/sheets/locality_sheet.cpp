@@ -1,0 +1,89 @@
+#include "sheets/locality_sheet.h"
+
+#include "toolkit/bevel_panel.h"
+#include "toolkit/user_action.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace lumetra {
+
+void showLocalitySheet(const LocalityDetails& details, int pixelsPerInch, QWidget* owner) {
+    LocalitySheet sheet(details, pixelsPerInch, owner);
+    sheet.exec();
+}
+
+// The controls, each under the name by which the scenario driver, the tests
+// and the help know it.
+LocalitySheet::LocalitySheet(const LocalityDetails& details, int pixelsPerInch, QWidget* owner)
+    : DetailSheet({.name = "Dettagli",
+                   .caption = "Dettagli Lumetra",
+                   .width = 396,
+                   .height = 225,
+                   .panelWidth = 380,
+                   .panelHeight = 170,
+                   .buttonsTop = 188,
+                   .closeLeft = 116,
+                   .printLeft = 204,
+                   .boldButtons = true},
+                  pixelsPerInch, owner),
+      hasProvinceTable_(details.hasProvinceTable), provinceName_(details.provinceName) {
+    QWidget* panel = fieldsPanel_;
+    nameCaption_ = form_.fittedLabel(panel, "LLoc", "Località", 10, 18, 63, 15);
+    nameField_ = form_.field(panel, "ELoc", 64, 16, 305, 18);
+    secondNameField_ = form_.field(panel, "EBil", 64, 40, 305, 18);
+    provinceCaption_ = form_.fittedLabel(panel, "LPv", "Provincia", 8, 66, 44, 16);
+    provinceCodeField_ = form_.field(panel, "EPv", 64, 64, 33, 18);
+    provinceNameField_ = form_.field(panel, "EPro", 112, 64, 193, 18);
+    codeCaption_ = form_.fittedLabel(panel, "LCap", "C.A.P.", 8, 90, 30, 16);
+    codeField_ = form_.field(panel, "ECap", 64, 88, 65, 18);
+    officeCaption_ = form_.fittedLabel(panel, "LRec", "Agenzia recapito", 8, 114, 81, 15);
+    officeField_ = form_.field(panel, "ERec", 96, 112, 273, 18);
+    notesCaption_ = form_.fittedLabel(panel, "LNot", "Note", 8, 138, 23, 13);
+    notesField_ = form_.field(panel, "ENot", 64, 136, 305, 18);
+    fitCaptions({{nameCaption_, nameField_},
+                 {provinceCaption_, provinceCodeField_},
+                 {codeCaption_, codeField_},
+                 {officeCaption_, officeField_},
+                 {notesCaption_, notesField_}});
+    setRemovableRows(officeCaption_, officeField_, notesCaption_, notesField_, 24);
+    setTabOrder(printButton_, closeButton_);
+
+    removeEmptyRows(details.office, details.notes);
+    nameField_->setText(details.name);
+    provinceCodeField_->setText(details.provinceCode);
+    codeField_->setText(details.code);
+    secondNameField_->setText(details.secondName);
+    officeField_->setText(details.office);
+    notesField_->setText(details.notes);
+}
+
+void LocalitySheet::showEvent(QShowEvent* event) {
+    DetailSheet::showEvent(event);
+    if (!event->spontaneous())
+        runHandler([this] { onShown(); });
+}
+
+void LocalitySheet::onShown() {
+    secondNameField_->setVisible(!secondNameField_->text().isEmpty());
+    const bool province = !provinceCodeField_->text().isEmpty();
+    provinceCaption_->setVisible(province);
+    provinceCodeField_->setVisible(province);
+    provinceNameField_->setVisible(province && hasProvinceTable_);
+    if (codeField_->text().isEmpty())
+        codeField_->setText("VEDI NOTE");
+    provinceNameField_->setText(provinceName_);
+}
+
+SheetRows LocalitySheet::printedRows() const {
+    return {{{"Località :", nameField_->text()},
+             {QString(), secondNameField_->text()},
+             {"Provincia :", provinceNameField_->text() + "   " + provinceCodeField_->text()},
+             {"C.A.P. :", codeField_->text()},
+             {"Agenzia recapito :", officeField_->text()},
+             {"Note :", notesField_->text()}}};
+}
+
+} // namespace lumetra

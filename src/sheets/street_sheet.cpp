@@ -1,0 +1,76 @@
+#include "sheets/street_sheet.h"
+
+#include "search_ui/disk_text.h"
+#include "toolkit/bevel_panel.h"
+#include "toolkit/user_action.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lumetra {
+
+void showStreetSheet(const StreetDetails& details, int pixelsPerInch, QWidget* owner) {
+    StreetSheet sheet(details, pixelsPerInch, owner);
+    sheet.exec();
+}
+
+// The controls, each under the name by which the scenario driver, the tests
+// and the help know it.
+StreetSheet::StreetSheet(const StreetDetails& details, int pixelsPerInch, QWidget* owner)
+    : DetailSheet({.name = "DettagliZone",
+                   .caption = "Dettagli ricerca Vie o Piazze",
+                   .width = 457,
+                   .height = 257,
+                   .panelWidth = 441,
+                   .panelHeight = 197,
+                   .buttonsTop = 217,
+                   .closeLeft = 143,
+                   .printLeft = 239,
+                   .boldButtons = false},
+                  pixelsPerInch, owner) {
+    setColours(this, colours::Silver);
+    QWidget* panel = fieldsPanel_;
+    cityCaption_ = form_.fittedLabel(panel, "LCitZon", "Città", 16, 18, 21, 13);
+    cityField_ = form_.field(panel, "ECitZon", 64, 15, 177, 20);
+    connect(cityField_, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
+                const QString capitals = capitalsOnDisk(text);
+                if (text != capitals)
+                    cityField_->setText(capitals);
+            }));
+    streetCaption_ = form_.fittedLabel(panel, "Label2", "Località", 16, 49, 44, 15);
+    designationField_ = form_.field(panel, "EViaZon", 64, 46, 177, 20);
+    streetField_ = form_.field(panel, "ELocZon", 64, 70, 361, 20);
+    codeCaption_ = form_.fittedLabel(panel, "Label1", "C.A.P.", 16, 104, 38, 15);
+    codeField_ = form_.field(panel, "ECapZon", 64, 101, 65, 20);
+    officeCaption_ = form_.fittedLabel(panel, "LUffCon", "Agenzia recapito", 16, 135, 81, 15);
+    officeField_ = form_.field(panel, "EUffCon", 112, 132, 313, 20);
+    notesCaption_ = form_.fittedLabel(panel, "LCivZon", "Note", 16, 166, 41, 15);
+    notesField_ = form_.field(panel, "ECivZon", 64, 163, 361, 20);
+    fitCaptions({{cityCaption_, cityField_},
+                 {streetCaption_, designationField_},
+                 {codeCaption_, codeField_},
+                 {officeCaption_, officeField_},
+                 {notesCaption_, notesField_}});
+    setRemovableRows(officeCaption_, officeField_, notesCaption_, notesField_, 31);
+    setTabOrder(closeButton_, printButton_);
+
+    removeEmptyRows(details.office, details.notes);
+    cityField_->setText(details.city + "   " + details.province);
+    designationField_->setText(details.designation);
+    streetField_->setText(details.street);
+    notesField_->setText(details.notes);
+    codeField_->setText(details.code);
+    officeField_->setText(details.office);
+}
+
+SheetRows StreetSheet::printedRows() const {
+    return {{{"Città :", cityField_->text()},
+             {"Località :", designationField_->text()},
+             {QString(), streetField_->text()},
+             {"Note :", notesField_->text()},
+             {"C.A.P. :", codeField_->text()},
+             {"Agenzia recapito :", officeField_->text()}}};
+}
+
+} // namespace lumetra

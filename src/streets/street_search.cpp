@@ -1,0 +1,137 @@
+#include "streets/street_search.h"
+
+#include "common/io_error.h"
+#include "common/prefix_index.h"
+#include "common/records.h"
+#include "common/street_row.h"
+#include "common/zone_cities.h"
+#include "search_ui/disk_text.h"
+
+#include <algorithm>
+
+namespace lumetra {
+namespace {
+
+void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
+    if (!file.open(path, recordSize))
+        throw IoError(path, "impossibile aprire il file");
+}
+
+} // namespace
+
+void StreetRows::clear() {
+    for (QStringList* list : {&streets, &designations, &provinces, &codes, &offices, &notes})
+        list->clear();
+}
+
+void StreetSearch::open(const StreetPaths& paths, bool withCivicNumbers) {
+    hasCivicNumbers_ = withCivicNumbers;
+    openOrFail(streets_, paths.streets, TViaRec::Size);
+    openOrFail(index_, paths.index, TChiaveRec::Size);
+    if (hasCivicNumbers_)
+        openOrFail(civicNumbers_, paths.civici, TCivicoRec::Size);
+
+    keysAscending_ = loadPrefixIndex(index_, keys_, starts_);
+    if (!keys_.empty() && streets_.recordCount() > 0) {
+        streets_.seek(streets_.recordCount() - 1);
+        requireIndexCovers(keys_, viewField(streets_.read(), TViaRec::ViaField), kKeyLength, index_,
+                           streets_);
+    }
+}
+
+void StreetSearch::close() {
+    streets_.close();
+    index_.close();
+    civicNumbers_.close();
+    count_ = 0;
+    rows_.clear();
+}
+
+void StreetSearch::forgetIndex() {
+    keys_.clear();
+    starts_.clear();
+}
+
+bool StreetSearch::filesChanged() const {
+    return streets_.changed() || index_.changed() || civicNumbers_.changed();
+}
+
+void StreetSearch::readRow() {
+    StreetRow street = ReadStreetRow(streets_, civicNumbers_, hasCivicNumbers_);
+    rows_.streets << fromDisk(street.Via);
+    rows_.designations << fromDisk(street.Denom);
+    rows_.provinces << fromDisk(street.Pv);
+    rows_.codes << fromDisk(street.Cap);
+    rows_.offices << fromDisk(street.Uff);
+    rows_.notes << fromDisk(street.Civ);
+}
+
+void StreetSearch::readFirstPage(int visibleRows, const std::function<void(int row)>& afterRow) {
+    topRecord_ = 0;
+    rows_.clear();
+    streets_.seek(0);
+    for (int row = 0; !streets_.eof() && row <= visibleRows; ++row) {
+        readRow();
+        afterRow(row);
+        ++topRecord_;
+    }
+    if (topRecord_ > visibleRows)
+        streets_.seek(topRecord_ - 1);
+    count_ = streets_.recordCount();
+}
+
+int StreetSearch::readPage(int first, int count, const std::function<void(int row)>& afterRow) {
+    rows_.clear();
+    topRecord_ = first;
+    streets_.seek(first);
+    int rows = 0;
+    while (rows < count && topRecord_ < count_) {
+        ++topRecord_;
+        readRow();
+        afterRow(rows);
+        ++rows;
+    }
+    return rows;
+}
+
+bool StreetSearch::takeText(const QString& text) {
+    if (text == lastText_)
+        return false;
+    lastText_ = text;
+    return true;
+}
+
+StreetRun StreetSearch::startSearch(const QString& text) {
+    StreetRun run;
+    topRecord_ = 1;
+    if (auto found =
+            findRun(keys_, starts_, toDisk(text.left(kKeyLength)), count_, keysAscending_)) {
+        requireRunStart(*found, index_, streets_, IoError::Pointer::Record);
+        run = {found->first, found->last, true};
+        topRecord_ = run.first;
+    }
+    return run;
+}
+
+bool StreetSearch::scan(const StreetRun& run, const QString& text) {
+    // A city of fewer than four streets is scanned no further than its end.
+    const int to = std::min(run.last, count_);
+    if (run.first > to)
+        return false;
+    const int at = streets_.findPrefix(run.first - 1, to, TViaRec::ViaField, toDisk(text));
+    topRecord_ = at >= 0 ? at + 1 : 1;
+    return at >= 0;
+}
+
+void StreetSearch::fill(int count, const std::function<void(int row)>& afterRow) {
+    rows_.clear();
+    --topRecord_;
+    streets_.seek(topRecord_);
+    for (int row = 0; row < count && !streets_.eof(); ++row) {
+        readRow();
+        afterRow(row);
+        ++topRecord_;
+    }
+}
+
+} // namespace lumetra

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "common/record_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumetra {
+
+struct StreetPaths;
+
+// The rows of the last read as plain data: entry i of each list belongs to
+// row i.
+struct StreetRows {
+    QStringList streets;      // Via
+    QStringList designations; // Denom, the urban designation
+    QStringList provinces;    // Pv
+    QStringList codes;        // Cap
+    QStringList offices;      // Uff, the delivery office
+    QStringList notes;        // the civic-numbers text; empty for a street without one
+
+    void clear();
+};
+
+// Where a street search starts: the run of the streets under the search
+// text's key (1-based), or the first four streets when no key begins the
+// text.
+struct StreetRun {
+    int first = 1;
+    int last = 4;
+    bool keyFound = false;
+};
+
+// The street search, with no window: the chosen city's street file, prefix
+// index and civic-numbers file, the two-step search of a text (its key's run,
+// then the scan of that run) and the reads of the rows. It holds the state of
+// the street search for the whole run of the program: the chosen city's files
+// stay open after the street window closes.
+class StreetSearch {
+public:
+    // The characters of a street name that make its key.
+    static constexpr int kKeyLength = 3;
+
+    // Opens a city's files (the civic-numbers file only withCivicNumbers) in
+    // place of the chosen city's and reads its index. An IoError when one
+    // cannot be read, or when the index ends before the street file does (it
+    // would leave the last streets unfound).
+    void open(const StreetPaths& paths, bool withCivicNumbers);
+    // Closes the chosen city's files and empties the rows.
+    void close();
+    // Empties the index, as each choice of a city does first.
+    void forgetIndex();
+    bool isOpen() const { return streets_.isOpen(); }
+    // Whether one of the chosen city's files has been written over since it
+    // was opened.
+    bool filesChanged() const;
+
+    // Whether the city's streets have civic-numbers texts.
+    bool hasCivicNumbers() const { return hasCivicNumbers_; }
+    // Streets of the chosen city; 0 before one is read.
+    int count() const { return count_; }
+    // The street search's position in the street file.
+    int topRecord() const { return topRecord_; }
+    // The street file's read position.
+    int filePosition() const { return streets_.position(); }
+
+    // The city's first page: up to visibleRows + 1 streets read into the
+    // rows, of which the last stays unshown; the street file goes back to it,
+    // the first street not shown. A city of visibleRows streets or fewer gives
+    // them all, and the file stays at its end. afterRow runs after each row
+    // with its 0-based number.
+    void readFirstPage(int visibleRows, const std::function<void(int row)>& afterRow);
+    // Up to `count` streets from record `first` (0-based), stopping at the end
+    // of the file, in place of the rows. Returns the rows read.
+    int readPage(int first, int count, const std::function<void(int row)>& afterRow);
+    const StreetRows& rows() const { return rows_; }
+
+    // Whether text differs from the text of the last search; it becomes the
+    // last one.
+    bool takeText(const QString& text);
+    const QString& lastText() const { return lastText_; }
+    // The run of text's key (its start checked against the street file) and
+    // the search position at its first street; at street 1 when no key begins
+    // the text, also in an index of no keys.
+    StreetRun startSearch(const QString& text);
+    // Scans the run, no further than the city's end, for the first street
+    // that text begins, and puts the search position there (at street 1 when
+    // there is none). Whether one was found.
+    bool scan(const StreetRun& run, const QString& text);
+    // The search's fill: up to `count` streets from the search position,
+    // stopping at the end of the file, in place of the rows. afterRow runs
+    // after each row with its 0-based number, while the search position is
+    // still that row's 0-based record.
+    void fill(int count, const std::function<void(int row)>& afterRow);
+
+private:
+    // Reads the street at the street file's position into the rows.
+    void readRow();
+
+    RecordFile streets_;
+    RecordFile index_;
+    RecordFile civicNumbers_;
+    bool hasCivicNumbers_ = false;
+    // The chosen city's index (Windows-1252 keys, 1-based run starts).
+    std::vector<std::string> keys_;
+    std::vector<int> starts_;
+    bool keysAscending_ = false; // the keys ascend, as a sound index's do
+    int count_ = 0;
+    int topRecord_ = 0;
+    StreetRows rows_;
+    QString lastText_;
+};
+
+} // namespace lumetra
