@@ -34,7 +34,7 @@ void runHandler(const std::function<void()>& handler);
 
 // handler made into one that runs by runHandler, for a Qt connection or a
 // control's hook: connect(box, &QLineEdit::textChanged, this,
-// guarded([this] { CercaChange(); })). It takes the arguments handler
+// guarded([this] { onTextChanged(); })). It takes the arguments handler
 // takes, so that Qt hands it no more of a signal's arguments than that.
 template <class Handler> auto guarded(Handler handler) {
     return [handler = std::move(handler)]<class... Args>(

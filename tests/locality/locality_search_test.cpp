@@ -1,0 +1,167 @@
+// The locality search without any window, as a command-line lookup uses it:
+// the modes, the search of a text and the rows it reads, with no
+// QApplication and no widget library linked.
+#include "locality/locality_search.h"
+#include "support/case_name.h"
+#include "support/program_dir.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace lumetra::test {
+namespace {
+
+// A folder of the sample localities with the search open on it in `mode`.
+struct OpenSearch {
+    explicit OpenSearch(ModeId mode) : search(QString::fromStdString(dir.path().string())) {
+        search.openLocalities();
+        EXPECT_TRUE(search.loadProvinces());
+        PreparedMode prepared = search.prepareMode(mode);
+        EXPECT_EQ(prepared.outcome(), PreparedMode::Ready);
+        search.enterMode(std::move(prepared));
+    }
+
+    ProgramDir dir{sampleLocalities(), sampleProvinces()};
+    LocalitySearch search;
+};
+
+// A page of eight rows from the first entry that text begins; from the first
+// entry of its key's run when the key alone decides, and from the run's start
+// (or the ordering's) when no entry begins it.
+struct Page {
+    bool found = false;
+    LocalityRows rows;
+};
+
+Page lookUp(LocalitySearch& search, const QString& text) {
+    const std::optional<Run> run = search.keyRun(text);
+    int first = run ? run->first : 1;
+    bool found = run.has_value();
+    if (!search.keyDecides(text)) {
+        const int at = search.scanRun(run, text);
+        found = at > 0;
+        if (found)
+            first = at;
+    }
+    search.fill(first - 1, 8);
+    return {found, search.rows()};
+}
+
+struct LookupCase {
+    const char* name;
+    ModeId mode;
+    const char* text;
+    bool found;
+    const char* firstName; // the name in the page's first row
+    const char* code;      // and the postal code it shows
+};
+
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Lookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(Lookup, ShowsThePageOfTheFirstEntryTheTextBegins) {
+    const LookupCase& c = GetParam();
+    OpenSearch open(c.mode);
+    const Page page = lookUp(open.search, c.text);
+    EXPECT_EQ(page.found, c.found);
+    ASSERT_FALSE(page.rows.names.isEmpty());
+    EXPECT_EQ(page.rows.names.first(), QString::fromUtf8(c.firstName));
+    EXPECT_EQ(page.rows.codes.first(), QString::fromUtf8(c.code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Lookup,
+    ::testing::Values(
+        LookupCase{"NameScannedWithinItsKeysRun", LocalityMode, "ABBI", true, "ABBIATEGRASSO",
+                   "20081"},
+        LookupCase{"NameOfTheKeyAlone", LocalityMode, "RO", true, "RO", "44030"},
+        LookupCase{"LastName", LocalityMode, "ZUG", true, "ZUGLIO", "33020"},
+        LookupCase{"NameThatBeginsNoEntry", LocalityMode, "ABX", false, "ABANO TERME", "35031"},
+        LookupCase{"CodeOfACityWithSeveral", CapMode, "70123", true, "BARI", "70123"},
+        LookupCase{"FirstCodeOfItsRun", CapMode, "7012", true, "BARI", "70121"},
+        LookupCase{"CodeThatBeginsNoEntry", CapMode, "99999", false, "ROMA", "00118"},
+        LookupCase{"Province", ProvinceMode, "MI", true, "ABBIATEGRASSO", "20081"},
+        LookupCase{"ProvinceThatIsNone", ProvinceMode, "XX", false, "ACQUI TERME", "15011"}),
+    CaseName());
+
+TEST(LocalitySearch, RowsHoldEveryFieldOfTheLocalitiesRead) {
+    OpenSearch open(LocalityMode);
+    const Page page = lookUp(open.search, "BOL");
+    const LocalityRows& rows = page.rows;
+    ASSERT_GE(rows.names.size(), 2);
+    EXPECT_EQ(rows.names.mid(0, 2), (QStringList{"BOLOGNA", "BOLZANO"}));
+    EXPECT_EQ(rows.provinces[1], "BZ");
+    EXPECT_EQ(rows.secondNames[1], "BOZEN");
+    EXPECT_EQ(open.search.provinces().nameOf(rows.provinces[1]), "Bolzano");
+    for (const QStringList* list :
+         {&rows.provinces, &rows.codes, &rows.offices, &rows.secondNames, &rows.notes})
+        EXPECT_EQ(list->size(), rows.names.size());
+
+    const Page notes = lookUp(open.search, "ABBIATEGRASSO");
+    EXPECT_EQ(notes.rows.notes.first(), "FRAZIONE DI PROVA");
+}
+
+// The last province whose code begins the text names it; none for an empty one.
+TEST(LocalitySearch, ProvinceNamesByTheirCodes) {
+    OpenSearch open(LocalityMode);
+    const ProvinceTable& provinces = open.search.provinces();
+    EXPECT_TRUE(provinces.loaded);
+    EXPECT_EQ(provinces.nameOf("FC"), "Forli'-Cesena");
+    EXPECT_EQ(provinces.nameOf("B"), "Bologna");
+    EXPECT_EQ(provinces.nameOf(""), "");
+    EXPECT_EQ(provinces.nameOf("ZZ"), "");
+}
+
+// A mode whose file is missing is refused, and the mode in use goes on.
+TEST(LocalitySearch, AModeWithAFileMissingLeavesTheModeInUse) {
+    OpenSearch open(LocalityMode);
+    const int localities = open.search.recordCount();
+    open.dir.remove("locacap.cod");
+    open.dir.remove("locapv.cox");
+    EXPECT_EQ(open.search.prepareMode(CapMode).outcome(), PreparedMode::OrderingMissing);
+    EXPECT_EQ(open.search.prepareMode(ProvinceMode).outcome(), PreparedMode::IndexMissing);
+    EXPECT_EQ(open.search.mode(), LocalityMode);
+    EXPECT_EQ(open.search.recordCount(), localities);
+    EXPECT_EQ(lookUp(open.search, "MILANO").rows.names.first(), "MILANO");
+}
+
+// Files written over in place are noticed, and forgetting them leaves
+// nothing loaded.
+TEST(LocalitySearch, FilesWrittenOverInPlaceAreNoticed) {
+    OpenSearch open(CapMode);
+    lookUp(open.search, "20");
+    EXPECT_FALSE(open.search.filesChanged());
+    std::ofstream(open.dir / "locacap.cod", std::ios::app) << "written over";
+    EXPECT_TRUE(open.search.filesChanged());
+    open.search.forget();
+    EXPECT_FALSE(open.search.filesChanged());
+    EXPECT_EQ(open.search.recordCount(), 0);
+    EXPECT_TRUE(open.search.rows().names.isEmpty());
+}
+
+// A mode entered after a rebuild reads the new data set, named through the
+// program's folder.
+TEST(LocalitySearch, AModeEnteredAfterARebuildReadsTheNewSet) {
+    OpenSearch open(LocalityMode);
+    open.dir.rebuild(numberedLocalities(20), sampleProvinces());
+    open.search.enterMode(open.search.prepareMode(LocalityMode));
+    EXPECT_EQ(open.search.recordCount(), 20);
+    EXPECT_EQ(lookUp(open.search, "L01").rows.names.first(), "L010");
+}
+
+// The text of the last search: the same text again searches nothing.
+TEST(LocalitySearch, TakesEachTextOnce) {
+    OpenSearch open(LocalityMode);
+    EXPECT_FALSE(open.search.takeText(""));
+    EXPECT_TRUE(open.search.takeText("MI"));
+    EXPECT_FALSE(open.search.takeText("MI"));
+    EXPECT_EQ(open.search.lastText(), "MI");
+}
+
+} // namespace
+} // namespace lumetra::test
