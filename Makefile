@@ -2,6 +2,7 @@
 #   make run      installs what is missing, builds the program alone, and starts it on the bundled data
 #   make test     installs what the tests need too, builds everything with the tests, runs them
 #   make package  the Debian package lumetra_<version>_<arch>.deb, in this folder
+#   make format   applies clang-format to every C++ file of the repository
 # Checks that CI runs too:
 #   make format-check   clang-format over the tree, changing nothing
 #   make tidy           clang-tidy with the checks of .clang-tidy, over the program, tools and benchmark
@@ -34,7 +35,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 SOURCES = git ls-files '*.cpp' '*.h'
 
 .PHONY: deps test-deps package-deps check-deps configure configure-tests build run test package \
-        bench format-check tidy test-sanitize fuzz clean
+        bench format format-check tidy test-sanitize fuzz clean
 
 # Installs whichever of $(1) is missing.
 define install
@@ -93,6 +94,9 @@ bench: configure
 	cmake --build $(BUILD) --target program lumetra-bench lumetra-startup-bare lumetra-startup-window
 	$(BUILD)/bench/lumetra-bench
 	bench/startup/startup.sh $(BUILD)/bench
+
+format: check-deps
+	$(SOURCES) | xargs clang-format -i
 
 format-check: check-deps
 	$(SOURCES) | xargs clang-format --dry-run --Werror

@@ -226,120 +226,176 @@ template <class T> T* Driver::find(const QString& name) const {
     return nullptr;
 }
 
+// The verbs of the scripts, each with the words it takes: an action whose
+// verb and words match no row is unknown.
+const Driver::Verb Driver::kVerbs[] = {
+    {"state", 0, -1, &Driver::printState},      {"type", 0, -1, &Driver::typeText},
+    {"key", 0, -1, &Driver::pressKey},          {"menu", 0, -1, &Driver::chooseMenuItem},
+    {"scroll", 2, -1, &Driver::scroll},         {"wheel", 2, 2, &Driver::turnWheel},
+    {"click", 1, 1, &Driver::clickControl},     {"click", 2, 2, &Driver::clickGridRow},
+    {"dblclick", 2, 2, &Driver::clickGridRow},  {"tick", 1, 2, &Driver::tickTimer},
+    {"wait", 1, 1, &Driver::waitTime},          {"snapshot", 2, 2, &Driver::snapshot},
+    {"print", 0, -1, &Driver::answerNextPrint}, {"city", 1, 1, &Driver::chooseCity},
+    {"hover", 0, -1, &Driver::hover},           {"close", 0, -1, &Driver::closeTopWindow},
+    {"app", 1, 1, &Driver::switchApplication},
+};
+
 void Driver::run(const QString& line) {
     if (line.isEmpty() || line.startsWith('#'))
         return;
-    QString verb = line.section(' ', 0, 0);
-    QString rest = line.section(' ', 1);
-    QStringList args = rest.split(' ', Qt::SkipEmptyParts);
-    auto fail = [&](const QString& why) { print({{"error", why + ": " + line}}); };
-    QWidget* focus = keyTarget();
+    Action action{line, line.section(' ', 0, 0), line.section(' ', 1), {}};
+    action.args = action.rest.split(' ', Qt::SkipEmptyParts);
+    const auto words = static_cast<int>(action.args.size());
+    for (const Verb& verb : kVerbs)
+        if (action.verb == QLatin1String(verb.name) && words >= verb.minArgs &&
+            (verb.maxArgs < 0 || words <= verb.maxArgs))
+            return (this->*verb.run)(action);
+    fail(action, "unknown action");
+}
 
-    if (verb == "state") {
-        flushPaints();
-        print(stateJson(*main_, run_));
-    } else if (verb == "type") {
-        for (QChar c : rest) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(focus, c.toLatin1());
-            else // a key that types a character beyond ASCII
-                QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(c.toUpper().unicode()), QString(c),
-                                    Qt::NoModifier);
-        }
-    } else if (verb == "key") {
-        auto [key, mods] = parseKey(rest.trimmed());
-        if (key == Qt::Key_unknown)
-            return fail("unknown key");
-        QTest::keyClick(focus, key, mods);
-    } else if (verb == "menu") {
-        auto* action = topWindow()->findChild<QAction*>(rest.trimmed());
-        if (!action)
-            return fail("no such menu item");
-        action->trigger();
-    } else if (verb == "scroll" && args.size() >= 2) {
-        auto* bar = find<ScrollBar>(args[0]);
-        if (!bar)
-            return fail("no such scroll bar");
-        bool isCode = false;
-        const int code = args[1].toInt(&isCode);
-        if (!isCode || code < ScrollBar::LineUp || code > ScrollBar::EndScroll)
-            return fail("no such scroll code");
-        bar->perform(ScrollBar::ScrollCode(code), args.size() > 2 ? args[2].toInt() : 0);
-    } else if (verb == "wheel" && args.size() == 2) {
-        auto* control = find<QWidget>(args[0]);
-        if (!control)
-            return fail("no such control");
-        // Notches of 120 eighths of a degree; positive turns away from the user.
-        const QPoint at = control->rect().center();
-        QWheelEvent wheel(at, control->mapToGlobal(at), {}, {0, args[1].toInt() * 120},
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(control, &wheel);
-    } else if (verb == "click" && args.size() == 1) {
-        auto* control = topWindow()->findChild<QWidget*>(args[0]);
-        if (!control)
-            return fail("no such control");
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->click();
-        else
-            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-    } else if ((verb == "click" || verb == "dblclick") && args.size() == 2) {
-        auto* grid = find<StringGrid>(args[0]);
-        if (!grid)
-            return fail("no such grid");
-        int row = args[1].toInt();
-        int h = grid->defaultRowHeight() + 1;
-        QPoint at(4, row * h + h / 2);
-        // A double click is a click, then a second press that the window
-        // system reports as the double click, then its release.
-        QTest::mouseClick(grid, Qt::LeftButton, {}, at);
-        if (verb == "dblclick") {
-            QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
-            QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
-        }
-    } else if (verb == "tick" && (args.size() == 1 || args.size() == 2)) {
-        auto* timer = topWindow()->findChild<Timer*>(args[0]);
-        if (!timer)
-            return fail("no such timer");
-        const int times = args.size() == 2 ? args[1].toInt() : 1;
-        for (int i = 0; i < times && timer->enabled(); ++i)
-            timer->fire();
-    } else if (verb == "wait" && args.size() == 1) {
-        Timer::advanceVirtualTime(args[0].toInt());
-    } else if (verb == "snapshot" && args.size() == 2) {
-        auto* control = find<QWidget>(args[0]);
-        if (!control)
-            return fail("no such control");
-        if (!control->grab().save(args[1], "PNG"))
-            return fail("cannot write the picture");
-    } else if (verb == "print") {
-        auto answer = parsePrintAnswer(rest);
-        if (!answer)
-            return fail("no such print answer");
-        printAnswer_ = *answer;
-    } else if (verb == "city" && args.size() == 1) {
-        auto* combo = find<QComboBox>("ComboBox1");
-        if (!combo)
-            return fail("no city list");
-        // Choosing with the mouse gives the list the focus first.
-        combo->setFocus(Qt::MouseFocusReason);
-        int index = args[0].toInt();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    } else if (verb == "hover") {
-        QWidget* target = rest.trimmed() == "none" ? nullptr : find<QWidget>(rest.trimmed());
-        if (!target && rest.trimmed() != "none")
-            return fail("no such control");
-        Application::instance()->hover(target);
-    } else if (verb == "close") {
-        topWindow()->close();
-    } else if (verb == "app" && rest.trimmed() == "deactivate") {
+void Driver::fail(const Action& action, const QString& why) {
+    print({{"error", why + ": " + action.line}});
+}
+
+void Driver::printState(const Action&) {
+    flushPaints();
+    print(stateJson(*main_, run_));
+}
+
+void Driver::typeText(const Action& action) {
+    QWidget* focus = keyTarget();
+    for (QChar c : action.rest) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(focus, c.toLatin1());
+        else // a key that types a character beyond ASCII
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+}
+
+void Driver::pressKey(const Action& action) {
+    auto [key, mods] = parseKey(action.rest.trimmed());
+    if (key == Qt::Key_unknown)
+        return fail(action, "unknown key");
+    QTest::keyClick(keyTarget(), key, mods);
+}
+
+void Driver::chooseMenuItem(const Action& action) {
+    auto* item = topWindow()->findChild<QAction*>(action.rest.trimmed());
+    if (!item)
+        return fail(action, "no such menu item");
+    item->trigger();
+}
+
+void Driver::scroll(const Action& action) {
+    const QStringList& args = action.args;
+    auto* bar = find<ScrollBar>(args[0]);
+    if (!bar)
+        return fail(action, "no such scroll bar");
+    bool isCode = false;
+    const int code = args[1].toInt(&isCode);
+    if (!isCode || code < ScrollBar::LineUp || code > ScrollBar::EndScroll)
+        return fail(action, "no such scroll code");
+    bar->perform(ScrollBar::ScrollCode(code), args.size() > 2 ? args[2].toInt() : 0);
+}
+
+void Driver::turnWheel(const Action& action) {
+    auto* control = find<QWidget>(action.args[0]);
+    if (!control)
+        return fail(action, "no such control");
+    // Notches of 120 eighths of a degree; positive turns away from the user.
+    const QPoint at = control->rect().center();
+    QWheelEvent wheel(at, control->mapToGlobal(at), {}, {0, action.args[1].toInt() * 120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(control, &wheel);
+}
+
+void Driver::clickControl(const Action& action) {
+    auto* control = topWindow()->findChild<QWidget*>(action.args[0]);
+    if (!control)
+        return fail(action, "no such control");
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->click();
+    else
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+void Driver::clickGridRow(const Action& action) {
+    auto* grid = find<StringGrid>(action.args[0]);
+    if (!grid)
+        return fail(action, "no such grid");
+    int row = action.args[1].toInt();
+    int h = grid->defaultRowHeight() + 1;
+    QPoint at(4, row * h + h / 2);
+    // A double click is a click, then a second press that the window
+    // system reports as the double click, then its release.
+    QTest::mouseClick(grid, Qt::LeftButton, {}, at);
+    if (action.verb == "dblclick") {
+        QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+    }
+}
+
+void Driver::tickTimer(const Action& action) {
+    auto* timer = topWindow()->findChild<Timer*>(action.args[0]);
+    if (!timer)
+        return fail(action, "no such timer");
+    const int times = action.args.size() == 2 ? action.args[1].toInt() : 1;
+    for (int i = 0; i < times && timer->enabled(); ++i)
+        timer->fire();
+}
+
+void Driver::waitTime(const Action& action) {
+    Timer::advanceVirtualTime(action.args[0].toInt());
+}
+
+void Driver::snapshot(const Action& action) {
+    auto* control = find<QWidget>(action.args[0]);
+    if (!control)
+        return fail(action, "no such control");
+    if (!control->grab().save(action.args[1], "PNG"))
+        return fail(action, "cannot write the picture");
+}
+
+void Driver::answerNextPrint(const Action& action) {
+    auto answer = parsePrintAnswer(action.rest);
+    if (!answer)
+        return fail(action, "no such print answer");
+    printAnswer_ = *answer;
+}
+
+void Driver::chooseCity(const Action& action) {
+    auto* cities = find<QComboBox>("ComboBox1");
+    if (!cities)
+        return fail(action, "no city list");
+    // Choosing with the mouse gives the list the focus first.
+    cities->setFocus(Qt::MouseFocusReason);
+    int index = action.args[0].toInt();
+    cities->setCurrentIndex(index);
+    emit cities->activated(index);
+}
+
+void Driver::hover(const Action& action) {
+    const QString name = action.rest.trimmed();
+    QWidget* target = name == "none" ? nullptr : find<QWidget>(name);
+    if (!target && name != "none")
+        return fail(action, "no such control");
+    Application::instance()->hover(target);
+}
+
+void Driver::closeTopWindow(const Action&) {
+    topWindow()->close();
+}
+
+void Driver::switchApplication(const Action& action) {
+    if (action.args[0] == "deactivate") {
         appActive_ = false;
         Application::instance()->deactivate();
-    } else if (verb == "app" && rest.trimmed() == "activate") {
+    } else if (action.args[0] == "activate") {
         appActive_ = true;
         Application::instance()->activate();
     } else {
-        fail("unknown action");
+        fail(action, "unknown action");
     }
 }
 

@@ -31,6 +31,24 @@ public:
     bool scriptEnded() const { return scriptEnded_; }
 
 private:
+    // One action of the script: its verb, the text after it and that text's
+    // words.
+    struct Action {
+        QString line;
+        QString verb;
+        QString rest;
+        QStringList args;
+    };
+    // A verb of the scripts: the words it takes after it (maxArgs -1: any
+    // number) and what it does.
+    struct Verb {
+        const char* name;
+        int minArgs;
+        int maxArgs;
+        void (Driver::*run)(const Action& action);
+    };
+    static const Verb kVerbs[];
+
     void readInput();
     void runNext();
     void finish();
@@ -38,7 +56,26 @@ private:
     void flushPaints();
     bool buttonHeldDown() const;
     void run(const QString& line);
+    // Prints the error of an action that could not be done.
+    void fail(const Action& action, const QString& why);
     void print(const QJsonObject& object);
+
+    void printState(const Action& action);
+    void typeText(const Action& action);
+    void pressKey(const Action& action);
+    void chooseMenuItem(const Action& action);
+    void scroll(const Action& action);
+    void turnWheel(const Action& action);
+    void clickControl(const Action& action);
+    void clickGridRow(const Action& action);
+    void tickTimer(const Action& action);
+    void waitTime(const Action& action);
+    void snapshot(const Action& action);
+    void answerNextPrint(const Action& action);
+    void chooseCity(const Action& action);
+    void hover(const Action& action);
+    void closeTopWindow(const Action& action);
+    void switchApplication(const Action& action);
     QWidget* topWindow() const;
     // The focused control, within the modal window while one is open.
     QWidget* keyTarget() const;
