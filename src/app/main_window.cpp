@@ -106,14 +106,14 @@ void MainWindow::buildMenus() {
     fileMenu_->addSeparator()->setObjectName("N1");
     exitItem_ = item(fileMenu_, "Esci1", "&Esci");
     searchMenu_ = menu("Ricerca1", "&Ricerca");
-    byLocalityItem_ = item(searchMenu_, "perLocalit1", "per &Località");
-    byCodeItem_ = item(searchMenu_, "perCAP1", "per &C.A.P.");
-    byProvinceItem_ = item(searchMenu_, "perProvincia1", "per &Provincia");
-    // The mode in use has a radio check (the locality search sets it).
+    // An item for each search mode, named by the modes' table; the mode in
+    // use has a radio check (the locality search sets it).
     auto* modes = new QActionGroup(searchMenu_);
-    for (QAction* mode : {byLocalityItem_, byCodeItem_, byProvinceItem_}) {
-        mode->setCheckable(true);
-        modes->addAction(mode);
+    for (std::size_t mode = 0; mode < kModeCount; ++mode) {
+        modeItems_[mode] =
+            item(searchMenu_, SearchModes[mode].menuItem, SearchModes[mode].menuCaption);
+        modeItems_[mode]->setCheckable(true);
+        modes->addAction(modeItems_[mode]);
     }
     helpMenu_ = menu("Guida1", "&Guida");
     aboutItem_ = item(helpMenu_, "InformazionesuLumetra1", "&Info");
@@ -140,7 +140,7 @@ void MainWindow::connectHandlers() {
                                     .scrollBar = scrollBar_,
                                     .notesLabel = notesLabel_,
                                     .notesText = notesText_,
-                                    .modeItems = {byLocalityItem_, byCodeItem_, byProvinceItem_}},
+                                    .modeItems = modeItems_},
                                    this);
     localities_->onRowChosen = [this](int row) { openLocalitySheet(row); };
 }

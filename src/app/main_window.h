@@ -1,6 +1,10 @@
 #pragma once
 
+#include "locality/search_modes.h"
+
 #include <QMainWindow>
+
+#include <array>
 
 class QAction;
 class QFrame;
@@ -77,9 +81,7 @@ private:
     QMenu* helpMenu_;
     QAction* streetsItem_;
     QAction* exitItem_;
-    QAction* byLocalityItem_;
-    QAction* byCodeItem_;
-    QAction* byProvinceItem_;
+    std::array<QAction*, kModeCount> modeItems_; // by ModeId
     QAction* aboutItem_;
     QAction* helpItem_;
     LocalityView* localities_;

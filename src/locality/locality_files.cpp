@@ -9,10 +9,9 @@ namespace {
 // The locality record that the entry just read from a postal-code or province
 // ordering leads to. An entry that leads outside localita.loc is an IoError
 // naming the ordering file and the entry.
-std::span<const std::uint8_t> readLocalityOf(ModeId mode, const RecordFile& ordering,
+std::span<const std::uint8_t> readLocalityOf(const SearchModeDef& mode, const RecordFile& ordering,
                                              std::span<const std::uint8_t> entry, RecordFile& loc) {
-    const int num =
-        readInt16(entry, mode == CapMode ? TCapIndiceRec::NumOffset : TPvIndiceRec::NumOffset);
+    const int num = readInt16(entry, *mode.localityNumberOffset);
     if (num < 1 || num > loc.recordCount())
         throw IoError::pointsOutside(ordering.path(), ordering.position(), IoError::Pointer::Record,
                                      num, loc.path(), loc.recordCount());
@@ -23,7 +22,7 @@ std::span<const std::uint8_t> readLocalityOf(ModeId mode, const RecordFile& orde
 } // namespace
 
 bool LocalityFiles::changed() const {
-    return loc.changed() || (active != LocalityMode && orderings[active].changed()) ||
+    return loc.changed() || (SearchModes[active].orderingFile && orderings[active].changed()) ||
            indexes[active].changed();
 }
 
@@ -35,36 +34,31 @@ void LocalityFiles::close() {
 }
 
 LocalityEntry LocalityFiles::readNext() {
-    if (active == LocalityMode) {
+    const SearchModeDef& mode = SearchModes[active];
+    if (!mode.localityNumberOffset) {
         const auto record = loc.read();
         return {record, viewField(record, TLocalitaRec::CapField)};
     }
     RecordFile& file = orderings[active];
     const auto entry = file.read();
-    const auto record = readLocalityOf(active, file, entry, loc);
+    const auto record = readLocalityOf(mode, file, entry, loc);
     std::string_view cap = viewField(record, TLocalitaRec::CapField);
-    if (cap.empty() && active == CapMode)
-        cap = viewField(entry, TCapIndiceRec::CapField);
+    if (cap.empty() && mode.codeFromEntry)
+        cap = viewField(entry, mode.searchField);
     return {record, cap};
 }
 
 int LocalityFiles::findInRun(int first, int last, std::string_view text) {
-    const ShortField field = active == CapMode ? TCapIndiceRec::CapField : TLocalitaRec::LocField;
-    return ordering(active).findPrefix(first - 1, last, field, text) + 1;
+    return ordering(active).findPrefix(first - 1, last, SearchModes[active].searchField, text) + 1;
 }
 
 std::string_view lastSearchField(ModeId mode, RecordFile& ordering, RecordFile& loc) {
+    const SearchModeDef& def = SearchModes[mode];
     ordering.seek(ordering.recordCount() - 1);
     const auto entry = ordering.read();
-    switch (mode) {
-    case LocalityMode:
-        return viewField(entry, TLocalitaRec::LocField);
-    case CapMode:
-        return viewField(entry, TCapIndiceRec::CapField);
-    case ProvinceMode:
-        return viewField(readLocalityOf(mode, ordering, entry, loc), TLocalitaRec::PvField);
-    }
-    return {};
+    if (def.entrySearchField)
+        return viewField(entry, def.searchField);
+    return viewField(readLocalityOf(def, ordering, entry, loc), def.searchField);
 }
 
 } // namespace lumetra

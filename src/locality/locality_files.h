@@ -26,14 +26,17 @@ struct LocalityEntry {
 class LocalityFiles {
 public:
     RecordFile loc;
-    std::array<RecordFile, 3> orderings; // unused in locality mode: localita.loc is its ordering
-    std::array<RecordFile, 3> indexes;
+    // By mode; unused for a mode whose ordering is localita.loc itself.
+    std::array<RecordFile, kModeCount> orderings;
+    std::array<RecordFile, kModeCount> indexes;
     ModeId active = LocalityMode;
 
     // The open ordering file of a mode.
-    RecordFile& ordering(ModeId mode) { return mode == LocalityMode ? loc : orderings[mode]; }
+    RecordFile& ordering(ModeId mode) {
+        return SearchModes[mode].orderingFile ? orderings[mode] : loc;
+    }
     const RecordFile& ordering(ModeId mode) const {
-        return mode == LocalityMode ? loc : orderings[mode];
+        return SearchModes[mode].orderingFile ? orderings[mode] : loc;
     }
 
     // Whether a file the active mode reads (localita.loc, the ordering, the
@@ -51,9 +54,10 @@ public:
     LocalityEntry readNext();
 
     // The first entry from the 1-based position first up to last of the
-    // active ordering whose search field (Loc, or Cap in postal-code mode)
-    // begins with text, compared where it lies in the ordering file without
-    // reaching the locality record; 0 when none does.
+    // active ordering whose search field begins with text, compared where it
+    // lies in the ordering file without reaching the locality record; 0 when
+    // none does. Only a mode whose search field lies in its entries is
+    // scanned so.
     int findInRun(int first, int last, std::string_view text);
 };
 

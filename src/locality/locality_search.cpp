@@ -153,7 +153,7 @@ std::optional<Run> LocalitySearch::keyRun(const QString& text) const {
 }
 
 bool LocalitySearch::keyDecides(const QString& text) const {
-    return text.size() <= modeDef().keyLength || files_.active == ProvinceMode;
+    return text.size() <= modeDef().keyLength || modeDef().keyAlone;
 }
 
 int LocalitySearch::scanRun(const std::optional<Run>& run, const QString& text) {

@@ -32,9 +32,9 @@ LocalityView::LocalityView(LocalitySearch& search, const LocalityControls& contr
       notesLabel_(controls.notesLabel), notesText_(controls.notesText),
       modeItems_(controls.modeItems),
       results_(grid_, scrollBar_, notesLabel_, notesText_, search.rows().notes, true) {
-    for (ModeId mode : {LocalityMode, CapMode, ProvinceMode})
+    for (std::size_t mode = 0; mode < kModeCount; ++mode)
         connect(modeItems_[mode], &QAction::triggered, this,
-                guarded([this, mode] { chooseMode(mode); }));
+                guarded([this, mode = ModeId(mode)] { chooseMode(mode); }));
     connect(searchBox_, &QLineEdit::textChanged, this, guarded([this] { onTextChanged(); }));
     searchBox_->onKeyDown = guarded([this](int key) { onSearchKey(key); });
     grid_->onDblClick = guarded([this] { openChosenRow(); });

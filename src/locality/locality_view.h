@@ -27,7 +27,7 @@ struct LocalityControls {
     ScrollBar* scrollBar;
     QLabel* notesLabel; // the notes line above the grid
     QLineEdit* notesText;
-    std::array<QAction*, 3> modeItems; // the menu items of the modes, by ModeId
+    std::array<QAction*, kModeCount> modeItems; // the menu items of the modes, by ModeId
 };
 
 // The locality search in a window: the modes chosen from their menu items,
@@ -91,7 +91,7 @@ private:
     ScrollBar* scrollBar_;
     QLabel* notesLabel_;
     QLineEdit* notesText_;
-    std::array<QAction*, 3> modeItems_;
+    std::array<QAction*, kModeCount> modeItems_;
     ResultGrid results_;
 };
 

@@ -4,23 +4,66 @@
 
 namespace lumetra {
 
-const std::array<SearchModeDef, 3> SearchModes{{
-    {"localita", nullptr, TLocalitaRec::Size, "localita.lox", 3,
-     "Immetti la Località anche parziale da ricercare", "Località", 30, false, nullptr,
-     "L'indice delle località (localita.lox) è mancante!\rNon è possibile eseguire la ricerca "
-     "per Località"},
-    {"cap", "locacap.cod", TCapIndiceRec::Size, "locacap.cox", 3,
-     "Immetti il C.A.P. anche parziale da ricercare", "C.A.P.", 5, true,
-     "L'indice delle località per C.A.P. (locacap.cod) è mancante!\rNon è possibile eseguire la "
-     "ricerca per C.A.P.",
-     "L'indice delle località per C.A.P. (locacap.cox) è mancante!\rNon è possibile eseguire la "
-     "ricerca per C.A.P."},
-    {"pv", "locapv.cod", TPvIndiceRec::Size, "locapv.cox", 2,
-     "Immetti la Provincia (PV) da ricercare", "Provincia", 2, true,
-     "L'indice delle località per Provincia (locapv.cod) è mancante!\rNon è possibile eseguire "
-     "la ricerca per Provincia.",
-     "L'indice delle località per Provincia (locapv.cox) è mancante!\rNon è possibile eseguire "
-     "la ricerca per Provincia"},
+const std::array<SearchModeDef, kModeCount> SearchModes{{
+    {.name = "localita",
+     .orderingFile = nullptr,
+     .orderingRecordSize = TLocalitaRec::Size,
+     .localityNumberOffset = std::nullopt,
+     .searchField = TLocalitaRec::LocField,
+     .entrySearchField = true,
+     .codeFromEntry = false,
+     .indexFile = "localita.lox",
+     .keyLength = 3,
+     .keyAlone = false,
+     .menuItem = "perLocalit1",
+     .menuCaption = "per &Località",
+     .hint = "Immetti la Località anche parziale da ricercare",
+     .caption = "Località",
+     .maxLength = 30,
+     .thumbPastFirstPage = false,
+     .orderingMissing = nullptr,
+     .indexMissing = "L'indice delle località (localita.lox) è mancante!\rNon è possibile "
+                     "eseguire la ricerca per Località"},
+    {.name = "cap",
+     .orderingFile = "locacap.cod",
+     .orderingRecordSize = TCapIndiceRec::Size,
+     .localityNumberOffset = TCapIndiceRec::NumOffset,
+     .searchField = TCapIndiceRec::CapField,
+     .entrySearchField = true,
+     .codeFromEntry = true,
+     .indexFile = "locacap.cox",
+     .keyLength = 3,
+     .keyAlone = false,
+     .menuItem = "perCAP1",
+     .menuCaption = "per &C.A.P.",
+     .hint = "Immetti il C.A.P. anche parziale da ricercare",
+     .caption = "C.A.P.",
+     .maxLength = 5,
+     .thumbPastFirstPage = true,
+     .orderingMissing = "L'indice delle località per C.A.P. (locacap.cod) è mancante!\rNon è "
+                        "possibile eseguire la ricerca per C.A.P.",
+     .indexMissing = "L'indice delle località per C.A.P. (locacap.cox) è mancante!\rNon è "
+                     "possibile eseguire la ricerca per C.A.P."},
+    {.name = "pv",
+     .orderingFile = "locapv.cod",
+     .orderingRecordSize = TPvIndiceRec::Size,
+     .localityNumberOffset = TPvIndiceRec::NumOffset,
+     .searchField = TLocalitaRec::PvField,
+     .entrySearchField = false,
+     .codeFromEntry = false,
+     .indexFile = "locapv.cox",
+     .keyLength = 2,
+     .keyAlone = true,
+     .menuItem = "perProvincia1",
+     .menuCaption = "per &Provincia",
+     .hint = "Immetti la Provincia (PV) da ricercare",
+     .caption = "Provincia",
+     .maxLength = 2,
+     .thumbPastFirstPage = true,
+     .orderingMissing = "L'indice delle località per Provincia (locapv.cod) è mancante!\rNon è "
+                        "possibile eseguire la ricerca per Provincia.",
+     .indexMissing = "L'indice delle località per Provincia (locapv.cox) è mancante!\rNon è "
+                     "possibile eseguire la ricerca per Provincia"},
 }};
 
 } // namespace lumetra

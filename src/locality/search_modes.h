@@ -1,17 +1,36 @@
 #pragma once
 
+#include "common/short_string.h"
+
 #include <array>
+#include <cstddef>
+#include <optional>
 
 namespace lumetra {
 
-// One of the locality search's three modes: its files, its key length and
-// what the search box and its caption show. Texts are UTF-8.
+// One of the locality search's modes: its files, what an entry of its
+// ordering holds, its key length and what the search box and its caption
+// show. Texts are UTF-8. A mode is a row of SearchModes; nothing else
+// switches on it.
 struct SearchModeDef {
     const char* name;         // "localita", "cap" or "pv"
-    const char* orderingFile; // nullptr in locality mode: localita.loc itself
+    const char* orderingFile; // nullptr: localita.loc is its own ordering
     int orderingRecordSize;
+    // Where an entry of the ordering holds the 1-based number of the
+    // localita.loc record it leads to; none when the entry is that record.
+    std::optional<int> localityNumberOffset;
+    // The search field: of the ordering's entry when entrySearchField, else
+    // of the locality the entry leads to.
+    ShortField searchField;
+    bool entrySearchField;
+    // The entry's search field is a postal code, shown for a locality that
+    // has none of its own (a city with several).
+    bool codeFromEntry;
     const char* indexFile;
     int keyLength;               // the characters of the search text that make its key
+    bool keyAlone;               // the key alone decides what a text finds: its run is not scanned
+    const char* menuItem;        // the object name of its item in the "&Ricerca" menu
+    const char* menuCaption;     // and that item's caption
     const char* hint;            // the search box's hint
     const char* caption;         // the search box's caption
     int maxLength;               // most characters in the search box
@@ -20,8 +39,10 @@ struct SearchModeDef {
     const char* indexMissing;    // message when the index file cannot be opened
 };
 
+// The modes, in the order of SearchModes and of their menu items.
 enum ModeId { LocalityMode = 0, CapMode = 1, ProvinceMode = 2 };
+inline constexpr std::size_t kModeCount = 3;
 
-extern const std::array<SearchModeDef, 3> SearchModes;
+extern const std::array<SearchModeDef, kModeCount> SearchModes;
 
 } // namespace lumetra

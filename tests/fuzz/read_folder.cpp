@@ -60,7 +60,8 @@ int readLocalityFolder(const fs::path& dir, const std::vector<std::string>& sear
     if (!open)
         return errors.count();
 
-    for (ModeId mode : {LocalityMode, CapMode, ProvinceMode}) {
+    for (std::size_t m = 0; m < kModeCount; ++m) {
+        const auto mode = ModeId(m);
         const auto& def = SearchModes[mode];
         files.active = mode;
         bool ready = true;
@@ -96,7 +97,7 @@ int readLocalityFolder(const fs::path& dir, const std::vector<std::string>& sear
                 for (int i = 0; i < VisibleRows && !ordering.eof(); ++i)
                     files.readNext();
             });
-            if (mode != ProvinceMode)
+            if (def.entrySearchField)
                 errors.attempt([&] { files.findInRun(run->first, run->last, searchKey); });
         }
         if (whole)
