@@ -114,26 +114,25 @@ void LocalitySearch::forget() {
     rows_.clear();
 }
 
-int LocalitySearch::fill(int first, int count, const std::function<void(int rows)>& afterRow) {
+void LocalitySearch::startFill(int first) {
     rows_.clear();
     topRecord_ = first;
     files_.seek(first);
-    int filled = 0;
-    while (filled < count && topRecord_ < recordCount_) {
-        const LocalityEntry entry = files_.readNext();
-        const auto rec = entry.record;
-        ++topRecord_;
-        rows_.names << fromDisk(viewField(rec, TLocalitaRec::LocField));
-        rows_.provinces << fromDisk(viewField(rec, TLocalitaRec::PvField));
-        rows_.codes << fromDisk(entry.cap);
-        rows_.offices << fromDisk(viewField(rec, TLocalitaRec::RecField));
-        rows_.secondNames << fromDisk(viewField(rec, TLocalitaRec::BilField));
-        rows_.notes << fromDisk(viewField(rec, TLocalitaRec::NoteField));
-        ++filled;
-        if (afterRow)
-            afterRow(filled);
-    }
-    return filled;
+}
+
+bool LocalitySearch::readRow() {
+    if (topRecord_ >= recordCount_)
+        return false;
+    const LocalityEntry entry = files_.readNext();
+    const auto rec = entry.record;
+    ++topRecord_;
+    rows_.names << fromDisk(viewField(rec, TLocalitaRec::LocField));
+    rows_.provinces << fromDisk(viewField(rec, TLocalitaRec::PvField));
+    rows_.codes << fromDisk(entry.cap);
+    rows_.offices << fromDisk(viewField(rec, TLocalitaRec::RecField));
+    rows_.secondNames << fromDisk(viewField(rec, TLocalitaRec::BilField));
+    rows_.notes << fromDisk(viewField(rec, TLocalitaRec::NoteField));
+    return true;
 }
 
 bool LocalitySearch::takeText(const QString& text) {

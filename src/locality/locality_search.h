@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,7 +120,18 @@ public:
     // runs after each row with the number of rows read so far. Returns that
     // number. An entry that leads outside localita.loc is an IoError, which
     // leaves the rows read before it.
-    int fill(int first, int count, const std::function<void(int rows)>& afterRow = {});
+    template <class AfterRow> int fill(int first, int count, AfterRow&& afterRow) {
+        startFill(first);
+        int filled = 0;
+        while (filled < count && readRow()) {
+            ++filled;
+            afterRow(filled);
+        }
+        return filled;
+    }
+    int fill(int first, int count) {
+        return fill(first, count, [](int) {});
+    }
     const LocalityRows& rows() const { return rows_; }
     // The notes reset for a window of `rows` rows (LocalityRows::resetNotes).
     void resetNotes(int rows) { rows_.resetNotes(rows); }
@@ -144,6 +154,11 @@ public:
     int scanRun(const std::optional<Run>& run, const QString& text);
 
 private:
+    // Empties the rows and puts the read position at `first`.
+    void startFill(int first);
+    // Reads the entry at the read position into the rows; false at the end
+    // of the ordering.
+    bool readRow();
     // A data file of the program's folder, named through the folder's path:
     // once a rebuild has exchanged the folder for a new one, the path leads
     // into the new folder, where the working folder is still the old one.

@@ -66,34 +66,6 @@ void StreetSearch::readRow() {
     rows_.notes << fromDisk(street.Civ);
 }
 
-void StreetSearch::readFirstPage(int visibleRows, const std::function<void(int row)>& afterRow) {
-    topRecord_ = 0;
-    rows_.clear();
-    streets_.seek(0);
-    for (int row = 0; !streets_.eof() && row <= visibleRows; ++row) {
-        readRow();
-        afterRow(row);
-        ++topRecord_;
-    }
-    if (topRecord_ > visibleRows)
-        streets_.seek(topRecord_ - 1);
-    count_ = streets_.recordCount();
-}
-
-int StreetSearch::readPage(int first, int count, const std::function<void(int row)>& afterRow) {
-    rows_.clear();
-    topRecord_ = first;
-    streets_.seek(first);
-    int rows = 0;
-    while (rows < count && topRecord_ < count_) {
-        ++topRecord_;
-        readRow();
-        afterRow(rows);
-        ++rows;
-    }
-    return rows;
-}
-
 bool StreetSearch::takeText(const QString& text) {
     if (text == lastText_)
         return false;
@@ -121,17 +93,6 @@ bool StreetSearch::scan(const StreetRun& run, const QString& text) {
     const int at = streets_.findPrefix(run.first - 1, to, TViaRec::ViaField, toDisk(text));
     topRecord_ = at >= 0 ? at + 1 : 1;
     return at >= 0;
-}
-
-void StreetSearch::fill(int count, const std::function<void(int row)>& afterRow) {
-    rows_.clear();
-    --topRecord_;
-    streets_.seek(topRecord_);
-    for (int row = 0; row < count && !streets_.eof(); ++row) {
-        readRow();
-        afterRow(row);
-        ++topRecord_;
-    }
 }
 
 } // namespace lumetra

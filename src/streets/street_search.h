@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,10 +72,34 @@ public:
     // the first street not shown. A city of visibleRows streets or fewer gives
     // them all, and the file stays at its end. afterRow runs after each row
     // with its 0-based number.
-    void readFirstPage(int visibleRows, const std::function<void(int row)>& afterRow);
+    template <class AfterRow> void readFirstPage(int visibleRows, AfterRow&& afterRow) {
+        topRecord_ = 0;
+        rows_.clear();
+        streets_.seek(0);
+        for (int row = 0; !streets_.eof() && row <= visibleRows; ++row) {
+            readRow();
+            afterRow(row);
+            ++topRecord_;
+        }
+        if (topRecord_ > visibleRows)
+            streets_.seek(topRecord_ - 1);
+        count_ = streets_.recordCount();
+    }
     // Up to `count` streets from record `first` (0-based), stopping at the end
     // of the file, in place of the rows. Returns the rows read.
-    int readPage(int first, int count, const std::function<void(int row)>& afterRow);
+    template <class AfterRow> int readPage(int first, int count, AfterRow&& afterRow) {
+        rows_.clear();
+        topRecord_ = first;
+        streets_.seek(first);
+        int rows = 0;
+        while (rows < count && topRecord_ < count_) {
+            ++topRecord_;
+            readRow();
+            afterRow(rows);
+            ++rows;
+        }
+        return rows;
+    }
     const StreetRows& rows() const { return rows_; }
 
     // Whether text differs from the text of the last search; it becomes the
@@ -95,7 +118,16 @@ public:
     // stopping at the end of the file, in place of the rows. afterRow runs
     // after each row with its 0-based number, while the search position is
     // still that row's 0-based record.
-    void fill(int count, const std::function<void(int row)>& afterRow);
+    template <class AfterRow> void fill(int count, AfterRow&& afterRow) {
+        rows_.clear();
+        --topRecord_;
+        streets_.seek(topRecord_);
+        for (int row = 0; row < count && !streets_.eof(); ++row) {
+            readRow();
+            afterRow(row);
+            ++topRecord_;
+        }
+    }
 
 private:
     // Reads the street at the street file's position into the rows.
