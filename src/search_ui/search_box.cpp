@@ -18,7 +18,7 @@ public:
     explicit PostalFormValidator(QLineEdit* box) : QValidator(box), box_(box) {}
 
     State validate(QString& input, int& pos) const override {
-        auto edited = postalForm(input, pos, box_->maxLength());
+        auto edited = editor_.edit(input, pos, box_->maxLength());
         if (!edited)
             return Invalid;
         input = edited->text;
@@ -28,6 +28,8 @@ public:
 
 private:
     QLineEdit* box_;
+    // What the user wrote: QValidator checks a text in a const call.
+    mutable PostalFormEditor editor_;
 };
 
 } // namespace
