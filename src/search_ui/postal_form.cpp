@@ -14,9 +14,9 @@ bool writable(const QString& text) {
 }
 
 std::size_t formLength(const std::vector<std::u32string>& forms, std::size_t count) {
-    return std::accumulate(forms.begin(), forms.begin() + static_cast<std::ptrdiff_t>(count),
-                           std::size_t{0},
-                           [](std::size_t sum, const std::u32string& form) { return sum + form.size(); });
+    return std::accumulate(
+        forms.begin(), forms.begin() + static_cast<std::ptrdiff_t>(count), std::size_t{0},
+        [](std::size_t sum, const std::u32string& form) { return sum + form.size(); });
 }
 
 } // namespace
@@ -37,13 +37,15 @@ std::optional<EditedText> PostalFormEditor::edit(const QString& text, int cursor
 
     // The edit replaced shown[prefix, shown.size() - suffix) with
     // input[prefix, input.size() - suffix); the cursor ends what it put in.
-    const auto end = static_cast<std::size_t>(std::clamp(cursor, 0, static_cast<int>(input.size())));
+    const auto end =
+        static_cast<std::size_t>(std::clamp(cursor, 0, static_cast<int>(input.size())));
     std::size_t prefix = 0;
     while (prefix < end && prefix < shown.size() && shown[prefix] == input[prefix])
         ++prefix;
     std::size_t suffix = 0;
     const std::size_t longestSuffix = std::min(shown.size() - prefix, input.size() - end);
-    while (suffix < longestSuffix && shown[shown.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+    while (suffix < longestSuffix &&
+           shown[shown.size() - 1 - suffix] == input[input.size() - 1 - suffix])
         ++suffix;
 
     // What was written before the edit and after it; of a character whose

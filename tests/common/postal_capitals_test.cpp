@@ -60,8 +60,8 @@ const FormCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Names, PostalCapitals, ::testing::ValuesIn(kCases), CaseName());
 
 TEST(PostalCapitalsPieces, OnePerCharacterWithTheAccentOnItsLetter) {
-    EXPECT_EQ(postalCapitalPieces(U"Sènè\u0301"), (std::vector<std::u32string>{
-                                                        U"S", U"E", U"N", U"E'", U""}));
+    EXPECT_EQ(postalCapitalPieces(U"Sènè\u0301"),
+              (std::vector<std::u32string>{U"S", U"E", U"N", U"E'", U""}));
     EXPECT_EQ(postalCapitalPieces(U"Se\u0300"), (std::vector<std::u32string>{U"S", U"E'", U""}));
 }
 

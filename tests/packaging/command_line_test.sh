@@ -23,9 +23,9 @@ done
 cases=(
     "lumetra|--help|Uso: lumetra [OPZIONE]|-v, --version"
     "lumetra|-h|Uso: lumetra [OPZIONE]|-v, --version"
-    "lumetra|--version|lumetra $VERSION|"
-    "lumetra|-v|lumetra $VERSION|"
-    "lumetra|-platform xcb -reverse --version|lumetra $VERSION|"
+    "lumetra|--version|lumetra $VERSION (dati al $DATA_DATE_IT)|"
+    "lumetra|-v|lumetra $VERSION (dati al $DATA_DATE_IT)|"
+    "lumetra|-platform xcb -reverse --version|lumetra $VERSION (dati al $DATA_DATE_IT)|"
     "lumetra|pippo --help --version|Uso: lumetra [OPZIONE]|-v, --version"
     "lumetra-data|--help|usage: lumetra-data build SOURCE OUTPUT|-v, --version"
     "lumetra-data|-h|usage: lumetra-data build SOURCE OUTPUT|-v, --version"

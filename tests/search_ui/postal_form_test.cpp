@@ -1,11 +1,17 @@
 // The postal form of typed and pasted search text, without a window: a box
 // that takes edits as a QLineEdit makes them, through the editor its
 // validator holds.
+#include "common/records.h"
+#include "data/builder.h"
+#include "search_ui/disk_text.h"
 #include "search_ui/postal_form.h"
 #include "support/case_name.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -30,29 +36,30 @@ public:
     explicit Box(int maxLength) : maxLength_(maxLength) {}
 
     void apply(const Edit& edit) {
-        if (const auto* move = std::get_if<MoveCursor>(&edit)) {
+        if (const auto* move = std::get_if<MoveCursor>(&edit))
             cursor_ = move->to;
-            return;
-        }
-        QString changed = text_;
-        int cursor = cursor_;
-        if (const auto* insert = std::get_if<Insert>(&edit)) {
-            const QString room = QString::fromUtf8(insert->text).left(maxLength_ - text_.size());
-            changed.insert(cursor, room);
-            cursor += static_cast<int>(room.size());
-        } else if (cursor > 0) {
-            changed.remove(--cursor, 1);
-        }
-        if (auto edited = editor_.edit(changed, cursor, maxLength_)) {
-            text_ = edited->text;
-            cursor_ = edited->cursor;
-        }
+        else if (const auto* insert = std::get_if<Insert>(&edit))
+            this->insert(QString::fromUtf8(insert->text));
+        else if (cursor_ > 0)
+            change(QString(text_).remove(cursor_ - 1, 1), cursor_ - 1);
+    }
+
+    void insert(const QString& text) {
+        const QString room = text.left(maxLength_ - text_.size());
+        change(QString(text_).insert(cursor_, room), cursor_ + static_cast<int>(room.size()));
     }
 
     const QString& text() const { return text_; }
     int cursor() const { return cursor_; }
 
 private:
+    void change(const QString& changed, int cursor) {
+        if (auto edited = editor_.edit(changed, cursor, maxLength_)) {
+            text_ = edited->text;
+            cursor_ = edited->cursor;
+        }
+    }
+
     int maxLength_;
     PostalFormEditor editor_;
     QString text_;
@@ -110,20 +117,28 @@ const EditCase kCases[] = {
     // takes its apostrophe until a letter follows.
     {"TypedLetterByLetterAsPasted", typed({"S", "è", "n", " ", "J", "a", "n"}), 30, "SEN JAN", 7},
     {"TypedVowelAtTheEnd", typed({"F", "o", "r", "l", "ì"}), 30, "FORLI'", 6},
-    {"TypedEndOfWordKeepsTheApostrophe", typed({"c", "i", "t", "t", "à", " ", "d"}), 30,
-     "CITTA' D", 8},
-    {"TypedApostropheStays", typed({"s", "a", "n", "t", "'", "a", "n", "n", "a"}), 30,
-     "SANT'ANNA", 9},
+    {"TypedEndOfWordKeepsTheApostrophe", typed({"c", "i", "t", "t", "à", " ", "d"}), 30, "CITTA' D",
+     8},
+    {"TypedApostropheStays", typed({"s", "a", "n", "t", "'", "a", "n", "n", "a"}), 30, "SANT'ANNA",
+     9},
     {"TypedApostropheAfterAVowelStays", typed({"c", "a", "'", "m"}), 30, "CA'M", 4},
-    {"TypedAccentAfterWhatWasPasted", {Insert{"San Giovanni di Fassa-S"}, Insert{"è"}, Insert{"n"}},
-     30, "SAN GIOVANNI DI FASSA-SEN", 25},
+    {"TypedAccentAfterWhatWasPasted",
+     {Insert{"San Giovanni di Fassa-S"}, Insert{"è"}, Insert{"n"}},
+     30,
+     "SAN GIOVANNI DI FASSA-SEN",
+     25},
     {"BackspaceTakesTheApostrophe", {Insert{"Sè"}, Backspace{}, Insert{"n"}}, 30, "SEN", 3},
     {"BackspaceTakesTheLetterAfterIt", {Insert{"Sèn"}, Backspace{}}, 30, "SE'", 3},
-    {"TypedBeforeAnAccentedVowel", {Insert{"Fori"}, MoveCursor{3}, Insert{"l"}, MoveCursor{5},
-                                    Insert{"ì"}},
-     30, "FORLII'", 7},
-    {"LetterTypedBeforeTheEndOfAWord", {Insert{"città"}, MoveCursor{0}, Insert{"x"}}, 30,
-     "XCITTA'", 1},
+    {"TypedBeforeAnAccentedVowel",
+     {Insert{"Fori"}, MoveCursor{3}, Insert{"l"}, MoveCursor{5}, Insert{"ì"}},
+     30,
+     "FORLII'",
+     7},
+    {"LetterTypedBeforeTheEndOfAWord",
+     {Insert{"città"}, MoveCursor{0}, Insert{"x"}},
+     30,
+     "XCITTA'",
+     1},
     {"TypedWithinTheFormOfAVowel", {Insert{"Sè"}, MoveCursor{2}, Insert{"n"}}, 30, "SEN'", 3},
     // The box's maximum length.
     {"VowelThatNoLongerFitsIsNotAdded", typed({"A", "B", "C", "D", "à"}), 5, "ABCD", 4},
@@ -157,6 +172,43 @@ TEST(PostalFormEditor, ARefusedChangeLeavesItAsItWas) {
     auto next = editor.edit(QStringLiteral("SE'n"), 4, 30);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->text, QStringLiteral("SEN"));
+}
+
+// Every name of the bundled sources (comuni, their second-language and former
+// names), typed into the locality box letter by letter as data/localita.csv
+// writes it, and pasted whole, is the name the built data holds, in its
+// province; a name longer than the box's 30 characters is its beginning.
+TEST(PostalFormOverTheData, EveryNameTypedAsItsSourceWritesItIsTheNameTheDataHolds) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(LUMETRA_SOURCE_DIR) / "data";
+    data::test::TempDir output;
+    auto built = data::build(source, output.path());
+    ASSERT_TRUE(built.ok) << ::testing::PrintToString(built.errors);
+    std::map<std::string, std::set<std::string>> names; // by province
+    for (const auto& rec : data::test::readRecords<TLocalitaRec>(output.path() / "localita.loc"))
+        names[rec.Pv].insert(rec.Loc);
+    auto held = [&](const QString& text, const std::string& pv) {
+        const std::string bytes = toDisk(text);
+        if (text.size() < 30)
+            return names[pv].contains(bytes);
+        auto next = names[pv].lower_bound(bytes);
+        return next != names[pv].end() && next->starts_with(bytes);
+    };
+    const auto rows = data::test::readCsv(source / "localita.csv");
+    ASSERT_EQ(rows.front().at(0), "Loc");
+    ASSERT_EQ(rows.front().at(1), "Pv");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const QString written = QString::fromStdString(rows[i].at(0));
+        const std::string& pv = rows[i].at(1);
+        Box typed(30), pasted(30);
+        for (QChar c : written)
+            typed.insert(QString(c));
+        pasted.insert(written);
+        EXPECT_TRUE(held(typed.text(), pv))
+            << rows[i].at(0) << " typed shows " << typed.text().toStdString();
+        EXPECT_EQ(pasted.text(), typed.text()) << rows[i].at(0);
+    }
+    EXPECT_EQ(rows.size(), 1 + 7894 + 121 + 29u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include "data/csv_reader.h"
 #include "data/csv_writer.h"
 
 #include <cstdlib>
@@ -72,6 +73,19 @@ SourceFixture smallSources() {
     for (char c : std::string("HGFEDCBA"))
         f.zone["milano"].push_back({std::string("STRADA ") + c, "VIA", "MI", "20121", "", ""});
     return f;
+}
+
+Rows readCsv(const fs::path& file) {
+    if (!fs::exists(file))
+        throw std::runtime_error("cannot read " + file.string());
+    CsvTable table = parseCsv(readBytes(file));
+    if (table.error)
+        throw std::runtime_error(file.string() + ":" + std::to_string(table.error->line) + ": " +
+                                 table.error->message);
+    Rows rows;
+    for (auto& row : table.rows)
+        rows.push_back(std::move(row.fields));
+    return rows;
 }
 
 std::string readBytes(const fs::path& file) {
