@@ -261,5 +261,36 @@ TEST_P(BuildOutputName, BuildsAndRebuildsTheFolderItNames) {
 INSTANTIATE_TEST_SUITE_P(Names, BuildOutputName, ::testing::ValuesIn(OutputNames),
                          lumetra::test::CaseName());
 
+// Names may be written as their sources write them: the builder stores them
+// in the postal capital form the search boxes write, and names already in
+// that form build exactly as before.
+TEST_F(BuildRoundTrip, NamesAreStoredInThePostalCapitalForm) {
+    auto written = smallSources();
+    for (auto& row : written.localita)
+        row.emplace_back();
+    written.localita[3][0] = "Agliè";
+    written.localita[7] = {"Bolzano", "BZ", "", "39100", "Bozen", "", "", ""};
+    written.localita[9][0] = "Forlì";
+    written.localita[11][0] = "Romano d’Ezzelino";
+    written.localita.push_back({"Bozen", "BZ", "", "39100", "Bolzano", "", "", "Bolzano"});
+    written.zone["roma"][2][0] = "Navòna";
+    auto capitals = smallSources();
+    for (auto& row : capitals.localita)
+        row.emplace_back();
+    capitals.localita.push_back({"BOZEN", "BZ", "", "39100", "BOLZANO", "", "", "BOLZANO"});
+
+    TempDir writtenSource, capitalsSource, fromWritten, fromCapitals;
+    written.write(writtenSource.path());
+    capitals.write(capitalsSource.path());
+    auto result = build(writtenSource.path(), fromWritten.path());
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    ASSERT_TRUE(build(capitalsSource.path(), fromCapitals.path()).ok);
+
+    EXPECT_EQ(snapshot(fromWritten.path()), snapshot(fromCapitals.path()));
+    auto localities = readRecords<TLocalitaRec>(fromWritten.path() / "localita.loc");
+    EXPECT_EQ(localities[1].Loc, "AGLIE'");
+    EXPECT_EQ(localities[2].Bil, "BOZEN");
+}
+
 } // namespace
 } // namespace lumetra::data::test

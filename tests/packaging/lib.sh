@@ -182,6 +182,6 @@ check_start() { # PROGRAM FOLDER
     }
     expect_equal "the working folder of $program" "$(realpath "$folder")" \
         "$(readlink "/proc/$pid/cwd")"
-    expect_equal "$program --version while it runs" "lumetra $VERSION" \
+    expect_equal "$program --version while it runs" "lumetra $VERSION (dati al $DATA_DATE_IT)" \
         "$(TMPDIR="$scratch/tmp" "$program" --version)"
 }
