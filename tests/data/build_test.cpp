@@ -261,5 +261,91 @@ TEST_P(BuildOutputName, BuildsAndRebuildsTheFolderItNames) {
 INSTANTIATE_TEST_SUITE_P(Names, BuildOutputName, ::testing::ValuesIn(OutputNames),
                          lumetra::test::CaseName());
 
+// The street directories alone: only the zone folder is rebuilt, from a
+// source that needs no locality files, and a zone folder that is a link to a
+// folder elsewhere (as the installed program's is) stays a link, the folder
+// it names rebuilt. OUTPUT is the program's folder or the folder the link
+// leads into.
+const OutputName StreetsOutputs[] = {
+    {"ProgramFolderWhoseZoneIsALink", "program"},
+    {"ProgramFolderWithTrailingSlash", "program/"},
+    {"FolderTheLinkLeadsInto", "var"},
+};
+
+class BuildStreets : public ::testing::TestWithParam<OutputName> {
+protected:
+    // A program folder built without cities, its zone a link to var/zone,
+    // which holds a city the sources do not have; sources with the cities
+    // alone.
+    BuildStreets() {
+        auto noCities = smallSources();
+        noCities.zone.clear();
+        noCities.write(reference.path() / "whole-without-cities");
+        EXPECT_TRUE(build(reference.path() / "whole-without-cities", program()).ok);
+        fs::create_directories(work.path() / "var" / "zone");
+        writeBytes(zone() / "napoli.loc", "a city of the administrator's");
+        fs::create_directory_symlink("../var/zone", program() / "zone");
+
+        SourceFixture streets;
+        streets.zone = smallSources().zone;
+        streets.write(source.path());
+        fs::remove(source.path() / "localita.csv");
+        fs::remove(source.path() / "province.csv");
+    }
+
+    fs::path program() const { return work.path() / "program"; }
+    fs::path zone() const { return work.path() / "var" / "zone"; }
+
+    TempDir source, reference, work;
+};
+
+TEST_P(BuildStreets, RebuildOnlyTheZoneFolderAndKeepItsLink) {
+    smallSources().write(reference.path() / "whole");
+    ASSERT_TRUE(build(reference.path() / "whole", reference.path() / "out").ok);
+    auto expected = snapshot(reference.path() / "out" / "zone");
+    expected["napoli.loc"] = "a city of the administrator's";
+    const auto programFiles = snapshot(program());
+
+    for (int run = 1; run <= 2; ++run) {
+        auto result = build(source.path(), work.path().string() + "/" + GetParam().written,
+                            BuildScope::Streets);
+
+        ASSERT_TRUE(result.ok) << run << ": " << ::testing::PrintToString(result.errors);
+        EXPECT_EQ(result.summary, "File delle vie costruiti in " + zone().string() + ": 2 città");
+        EXPECT_EQ(snapshot(zone()), expected) << run;
+        EXPECT_EQ(snapshot(program()), programFiles) << run;
+        EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone") << run;
+        EXPECT_THAT(check(program()), IsEmpty()) << run;
+        // Nothing is left beside the zone folder.
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(work.path() / "var"), fs::directory_iterator()),
+            1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BuildStreets, ::testing::ValuesIn(StreetsOutputs),
+                         lumetra::test::CaseName());
+
+// A street file with an error, or a source without any, leaves the zone
+// folder as it was.
+TEST_F(BuildStreets, ABadStreetFileOrNoneLeavesTheZoneFolderAsItWas) {
+    const auto before = snapshot(zone());
+    auto bad = smallSources();
+    bad.zone["roma"][0][0] = "via appia";
+    bad.write(source.path());
+    TempDir empty;
+
+    for (const auto& [from, error] :
+         {std::pair{source.path(), "zone/roma.csv:2: Via"},
+          std::pair{empty.path(), "zone: nessuno stradario <città>.csv in "}}) {
+        auto result = build(from, program(), BuildScope::Streets);
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr(error)));
+        EXPECT_EQ(snapshot(zone()), before);
+        EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+    }
+}
+
 } // namespace
 } // namespace lumetra::data::test

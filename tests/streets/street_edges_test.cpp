@@ -37,6 +37,11 @@ std::vector<int> range(int first, int last) {
     return entries;
 }
 
+// Roma's index with its one key, VIA, made VIB.
+void withoutKeyVia(const ProgramDir& d) {
+    data::test::patchRecord(d / "zone/roma.lox", TChiaveRec::Size, 0, 3, {'B'});
+}
+
 struct EdgeCase {
     const char* name = "";
     std::function<void(const ProgramDir&)> before = {}; // damage before the program starts
@@ -88,6 +93,20 @@ const EdgeCase kCases[] = {
      .shown = range(27, 29),
      .bar = 27,
      .note = "CIVICI 27"},
+    // An index without the key of the first three letters typed (Roma's one
+    // key, VIA, made VIB): a longer text is looked for among the first four
+    // streets, and the fourth is found; the fifth is not looked for.
+    {.name = "FourthStreetFoundWithoutItsKey",
+     .before = [](const ProgramDir& d) { withoutKeyVia(d); },
+     .script = "menu Stradari1\ncity 20\ntype via s003\nkey Return",
+     .shown = range(3, 9),
+     .bar = 2,
+     .note = "CIVICI 3"},
+    {.name = "FifthStreetNotLookedForWithoutItsKey",
+     .before = [](const ProgramDir& d) { withoutKeyVia(d); },
+     .script = "menu Stradari1\ncity 20\ntype via s004\nkey Return",
+     .shown = range(0, 6),
+     .note = "CIVICI 0"},
     // After a thumb release the grid remembers the row it has made current:
     // switching away and back highlights it, not the row before the release.
     {.name = "ThumbReleaseRemembersRow0",
