@@ -274,16 +274,22 @@ const OutputName StreetsOutputs[] = {
 
 class BuildStreets : public ::testing::TestWithParam<OutputName> {
 protected:
-    // A program folder built without cities, its zone a link to var/zone,
-    // which holds a city the sources do not have; sources with the cities
-    // alone.
+    // A whole build for reference; a program folder built without cities,
+    // its zone a link to var/zone, which holds a city the sources do not
+    // have (Napoli, as the reference's Roma); sources with the cities alone.
     BuildStreets() {
+        fs::create_directory(reference.path() / "whole");
+        smallSources().write(reference.path() / "whole");
+        EXPECT_TRUE(build(reference.path() / "whole", reference.path() / "out").ok);
         auto noCities = smallSources();
         noCities.zone.clear();
+        fs::create_directory(reference.path() / "whole-without-cities");
         noCities.write(reference.path() / "whole-without-cities");
         EXPECT_TRUE(build(reference.path() / "whole-without-cities", program()).ok);
-        fs::create_directories(work.path() / "var" / "zone");
-        writeBytes(zone() / "napoli.loc", "a city of the administrator's");
+        fs::create_directories(zone());
+        for (const char* extension : {".loc", ".lox", ".civ"})
+            fs::copy_file(reference.path() / "out" / "zone" / ("roma" + std::string(extension)),
+                          zone() / ("napoli" + std::string(extension)));
         fs::create_directory_symlink("../var/zone", program() / "zone");
 
         SourceFixture streets;
@@ -300,10 +306,9 @@ protected:
 };
 
 TEST_P(BuildStreets, RebuildOnlyTheZoneFolderAndKeepItsLink) {
-    smallSources().write(reference.path() / "whole");
-    ASSERT_TRUE(build(reference.path() / "whole", reference.path() / "out").ok);
     auto expected = snapshot(reference.path() / "out" / "zone");
-    expected["napoli.loc"] = "a city of the administrator's";
+    for (const char* extension : {".loc", ".lox", ".civ"})
+        expected["napoli" + std::string(extension)] = expected["roma" + std::string(extension)];
     const auto programFiles = snapshot(program());
 
     for (int run = 1; run <= 2; ++run) {

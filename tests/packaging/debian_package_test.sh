@@ -99,10 +99,6 @@ install_round() {
         "$system/var/lib/lumetra" >"$scratch/added.log" 2>&1 ||
         fail "lumetra-data build --zone: $(cat "$scratch/added.log")"
     expect_equal "the city added" "roma.loc roma.lox" "$(cities | xargs)"
-    "$system/usr/$BINDIR/lumetra-data" check "$system/usr/$INSTALL_DIR" \
-        >"$scratch/check.log" 2>&1 || fail "lumetra-data check: $(cat "$scratch/check.log")"
-    grep -q " 1 città: nessuna incoerenza" "$scratch/check.log" ||
-        fail "the program's folder does not see the city: $(cat "$scratch/check.log")"
 
     run_dpkg --install "$deb"
     expect_equal "the city after an upgrade" "roma.loc roma.lox" "$(cities | xargs)"

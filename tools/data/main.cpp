@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
         std::cout << "lumetra-data " LUMETRA_VERSION "\n";
         return 0;
     }
-    if (command == "build" && argc == 4)
+    const bool streets = argc > 2 && std::string_view(argv[2]) == "--zone";
+    if (command == "build" && !streets && argc == 4)
         return runBuild(argv[2], argv[3], lumetra::data::BuildScope::Everything);
-    if (command == "build" && argc == 5 && std::string_view(argv[2]) == "--zone")
+    if (command == "build" && streets && argc == 5)
         return runBuild(argv[3], argv[4], lumetra::data::BuildScope::Streets);
     if (command == "check" && argc == 3)
         return runCheck(argv[2]);
