@@ -4,6 +4,7 @@
 #include "support/case_name.h"
 #include "support/drive.h"
 #include "support/program_dir.h"
+#include "support/qt_print.h"
 
 #include <QJsonArray>
 

@@ -331,6 +331,23 @@ TEST_P(BuildStreets, RebuildOnlyTheZoneFolderAndKeepItsLink) {
 INSTANTIATE_TEST_SUITE_P(Names, BuildStreets, ::testing::ValuesIn(StreetsOutputs),
                          lumetra::test::CaseName());
 
+// A whole build with cities cannot replace a zone folder that is a link: it
+// says to build them with --zone, and leaves everything as it was.
+TEST_F(BuildStreets, AWholeBuildWithCitiesLeavesALinkedZoneToTheStreetsBuild) {
+    const auto programFiles = snapshot(program());
+    const auto zoneFiles = snapshot(zone());
+
+    auto result = build(reference.path() / "whole", program());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr(
+                                   "zone è un collegamento a una cartella: gli stradari vi si "
+                                   "costruiscono con lumetra-data build --zone")));
+    EXPECT_EQ(snapshot(program()), programFiles);
+    EXPECT_EQ(snapshot(zone()), zoneFiles);
+    EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+}
+
 // A street file with an error, or a source without any, leaves the zone
 // folder as it was.
 TEST_F(BuildStreets, ABadStreetFileOrNoneLeavesTheZoneFolderAsItWas) {

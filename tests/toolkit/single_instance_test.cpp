@@ -93,17 +93,17 @@ protected:
 
     // The next line a copy prints, without its line break; empty if none
     // comes.
-    static QByteArray nextLine(QProcess& copy) {
+    static std::string nextLine(QProcess& copy) {
         while (!copy.canReadLine())
             if (!copy.waitForReadyRead(patience))
                 return {};
-        return copy.readLine().trimmed();
+        return copy.readLine().trimmed().toStdString();
     }
 
     // Ends a copy with a window and gives what it printed that was not read.
-    static QByteArray releaseAndRest(QProcess& copy) {
+    static std::string releaseAndRest(QProcess& copy) {
         release(copy);
-        return copy.readAll();
+        return copy.readAll().toStdString();
     }
 
     fs::path ownFallbackLock() const { return fallbackLock(temp.tmp(), kName, ::geteuid()); }

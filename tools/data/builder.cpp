@@ -8,6 +8,8 @@
 #include "data/output_switch.h"
 #include "data/sources.h"
 
+#include <stdexcept>
+
 namespace lumetra::data {
 namespace fs = std::filesystem;
 namespace {
@@ -115,6 +117,14 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
     fs::path folder = namedFolder(output, scope);
     try {
         folder = followLink(folder);
+        // A zone folder that is a link (the installed program's, to a folder
+        // outside /usr) is not a whole build's to replace: its cities are
+        // built through it with --zone.
+        std::error_code ec;
+        if (everything && !cities.empty() &&
+            fs::is_symlink(fs::symlink_status(folder / "zone", ec)))
+            throw std::runtime_error("zone è un collegamento a una cartella: gli stradari vi si "
+                                     "costruiscono con lumetra-data build --zone");
         OutputSwitch replacement(folder, steps);
         replacement.complete(everything ? writeAll(steps, replacement.staged(), loc, cities)
                                         : writeCities(steps, replacement.staged(), {}, cities));
