@@ -197,11 +197,10 @@ TEST_F(SingleInstance, OnADesktopASecondStartBringsTheWindowForward) {
     }));
     ASSERT_TRUE(state().contains("_NET_WM_STATE_HIDDEN")) << state().toStdString();
 
-    // It ends by itself (its status is checked on the offscreen platform
-    // above, where a sanitized build has no X libraries' leaks to report).
     start(second, {}, runtime, display);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(eventually(active))
         << output("xdotool", {"getactivewindow"}, display).toStdString();
     EXPECT_FALSE(state().contains("_NET_WM_STATE_HIDDEN")) << state().toStdString();
