@@ -28,8 +28,8 @@ cases=(
     "lumetra|-v|lumetra $VERSION (dati al $DATA_DATE_IT)|"
     "lumetra|-platform xcb -reverse --version|lumetra $VERSION (dati al $DATA_DATE_IT)|"
     "lumetra|pippo --help --version|Uso: lumetra [OPZIONE]|-v, --version"
-    "lumetra-data|--help|Uso: lumetra-data build SORGENTE DESTINAZIONE|-v, --version"
-    "lumetra-data|-h|Uso: lumetra-data build SORGENTE DESTINAZIONE|-v, --version"
+    "lumetra-data|--help|Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE|-v, --version"
+    "lumetra-data|-h|Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE|-v, --version"
     "lumetra-data|--version|lumetra-data $VERSION|"
     "lumetra-data|-v|lumetra-data $VERSION|"
 )

@@ -439,4 +439,10 @@ Sources readSources(const std::filesystem::path& source, std::vector<std::string
     return sources;
 }
 
+Sources readStreetSources(const std::filesystem::path& source, std::vector<std::string>& errors) {
+    Sources sources;
+    readCities(source, sources, errors);
+    return sources;
+}
+
 } // namespace lumetra::data

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace lumetra {
@@ -268,15 +269,23 @@ void Driver::run(const QString& line) {
         if (!isCode || code < ScrollBar::LineUp || code > ScrollBar::EndScroll)
             return fail("no such scroll code");
         bar->perform(ScrollBar::ScrollCode(code), args.size() > 2 ? args[2].toInt() : 0);
-    } else if (verb == "wheel" && args.size() == 2) {
+    } else if (verb == "wheel" && (args.size() == 2 || args.size() == 3)) {
         auto* control = find<QWidget>(args[0]);
         if (!control)
             return fail("no such control");
-        // Notches of 120 eighths of a degree; positive turns away from the user.
+        // Notches of 120 eighths of a degree; positive turns away from the
+        // user. Without DELTA the STEPS notches come in one event; with it,
+        // as a touchpad or a fine wheel sends them, |STEPS| events of DELTA
+        // eighths each.
+        const int steps = args[1].toInt();
+        const bool parts = args.size() == 3;
+        const int delta = parts ? std::abs(args[2].toInt()) * (steps < 0 ? -1 : 1) : steps * 120;
         const QPoint at = control->rect().center();
-        QWheelEvent wheel(at, control->mapToGlobal(at), {}, {0, args[1].toInt() * 120},
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(control, &wheel);
+        for (int i = 0; i < (parts ? std::abs(steps) : 1); ++i) {
+            QWheelEvent wheel(at, control->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(control, &wheel);
+        }
     } else if (verb == "click" && args.size() == 1) {
         auto* control = topWindow()->findChild<QWidget*>(args[0]);
         if (!control)
