@@ -170,11 +170,13 @@ TEST_F(SingleInstance, OnADesktopASecondStartBringsTheWindowForward) {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     windowManager.setProcessEnvironment(env);
+    windowManager.setProcessChannelMode(QProcess::MergedChannels);
     windowManager.start("openbox", {});
     ASSERT_TRUE(eventually([&] {
         return output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, display)
             .contains("window id");
-    }));
+    })) << "no window manager on "
+        << display.toStdString() << ": " << windowManager.readAll().toStdString();
 
     const fs::path runtime = temp.path() / "run";
     fs::create_directory(runtime);

@@ -300,7 +300,9 @@ TEST_F(SingleInstance, ACallFromAnotherUserIsNotHeeded) {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::connect(call, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::send(call, "forward\n", 8, MSG_NOSIGNAL), 8);
+    // The copy may drop a caller of another user before the line arrives:
+    // whether the sending succeeds does not matter, only that it is not heeded.
+    (void)::send(call, "forward\n", 8, MSG_NOSIGNAL);
     ::close(call);
 
     EXPECT_TRUE(refused(startCopy({"window"}, *other)));
