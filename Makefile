@@ -22,9 +22,11 @@ RUN_PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev \
 PACKAGE_PACKAGES = dpkg-dev file
 # The tests: GoogleTest; pdftotext to read a printed sheet back; the validators
 # of the desktop files; man; an X server and its inspectors to start the
-# installed program; and the package's own.
+# installed program, with a window manager and xdotool to minimise its window
+# and see a second start bring it back; Node.js to run the data's converter;
+# and the package's own.
 TEST_PACKAGES = libgtest-dev libgmock-dev poppler-utils desktop-file-utils appstream man-db xvfb \
-                x11-utils $(PACKAGE_PACKAGES)
+                x11-utils openbox xdotool nodejs $(PACKAGE_PACKAGES)
 CHECK_PACKAGES = clang-format clang-tidy
 # SQLite to compare with; time for the start-up's peak memory.
 BENCH_PACKAGES = libsqlite3-dev time

@@ -40,7 +40,7 @@ QString helpText() {
 }
 
 QString versionText() {
-    return QStringLiteral("lumetra " LUMETRA_VERSION "\n");
+    return QStringLiteral("lumetra " LUMETRA_VERSION " (dati al " LUMETRA_DATA_DATE ")\n");
 }
 
 } // namespace lumetra

@@ -16,6 +16,8 @@ enum class CommandLineRequest { Run, Help, Version };
 CommandLineRequest readCommandLine(const QStringList& arguments);
 
 QString helpText();
-QString versionText(); // "lumetra 4.1"
+// "lumetra 4.1 (dati al 21 agosto 2026)": the version of the program and the
+// date of the data it comes with.
+QString versionText();
 
 } // namespace lumetra

@@ -44,12 +44,14 @@ int main(int argc, char** argv) {
     lumetra::Application& app = *application;
     // The desktop entry's name: the desktop matches the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(LUMETRA_APP_ID));
-    // One copy of the program at a time for each user: a second one ends at
-    // once, silently.
+    // One copy of the program at a time for each user: a second one asks
+    // the running one to bring its window forward, and ends at once.
     lumetra::SingleInstanceLock instance(
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    if (!instance.admitted())
+    if (!instance.admitted()) {
+        instance.callRunningCopy();
         return 0;
+    }
 
     // The program's folder, where the executable really is: through the link
     // in ${bindir} when installed.
@@ -58,5 +60,6 @@ int main(int argc, char** argv) {
     if (window.terminated())
         return 0;
     window.show();
+    instance.onCalled([&window] { lumetra::bringForward(&window); });
     return app.exec();
 }

@@ -17,6 +17,9 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // wholly in the Basic Multilingual Plane.
 extern const std::array<char16_t, 256> Cp1252CodeUnits;
 
+// Appends the UTF-8 bytes of a code point (at most U+10FFFF, no surrogate).
+void appendUtf8(std::string& out, char32_t c);
+
 // One character at the start of a UTF-8 text: its code point and how many
 // bytes it takes.
 struct Utf8Char {

@@ -262,13 +262,7 @@ int RecordFile::findPrefix(int from, int to, ShortField field, std::string_view 
         return -1;
     seek(from);
     const int end = std::min(to, count_);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        throw IoError(path_, "stato del file illeggibile");
-    const int held = static_cast<int>(
-        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0)) /
-                                     static_cast<std::uintmax_t>(recordSize_),
-                                 static_cast<std::uintmax_t>(count_)));
+    const int held = heldRecords();
     Scan scan{
         nullptr, static_cast<std::size_t>(recordSize_), field, text, std::min(end, held), from, -1};
     if (scan.at < scan.end) {
@@ -291,6 +285,56 @@ int RecordFile::findPrefix(int from, int to, ShortField field, std::string_view 
     if (end < to)
         requireReadable();
     return -1;
+}
+
+int RecordFile::heldRecords() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw IoError(path_, "stato del file illeggibile");
+    return static_cast<int>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0)) /
+                                     static_cast<std::uintmax_t>(recordSize_),
+                                 static_cast<std::uintmax_t>(count_)));
+}
+
+namespace {
+
+// A visit of mapped records, in a form that a bus error may cut short.
+struct Visit {
+    const std::uint8_t* records;
+    std::size_t recordSize;
+    int end;
+    volatile int at; // the record being visited; past the last one at the end
+    RecordFile::RecordVisitor visit;
+    void* context;
+};
+
+void visitMapped(void* context) {
+    auto& visit = *static_cast<Visit*>(context);
+    for (int r = visit.at; r < visit.end; ++r) {
+        visit.at = r;
+        visit.visit(visit.context, r,
+                    visit.records + static_cast<std::size_t>(r) * visit.recordSize);
+    }
+    visit.at = visit.end;
+}
+
+} // namespace
+
+void RecordFile::visitRecords(RecordVisitor visit, void* context) {
+    requireOpen("visita");
+    const int held = heldRecords();
+    if (held > 0) {
+        Visit scan{mapped(), static_cast<std::size_t>(recordSize_), held, 0, visit, context};
+        if (!guardedRead(visitMapped, &scan)) {
+            pos_ = scan.at;
+            throw unreadable();
+        }
+    }
+    if (held < count_) {
+        pos_ = held;
+        throw unreadable();
+    }
 }
 
 const std::uint8_t* RecordFile::mapped() {

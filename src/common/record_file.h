@@ -80,8 +80,17 @@ public:
     // not below `to` nothing is read and it stays.
     int findPrefix(int from, int to, ShortField field, std::string_view text);
 
+    // Calls visit(context, record, bytes) for every record of the file, in
+    // order, where it lies in the file's pages, copying nothing. visit must
+    // neither throw nor allocate: a file cut short meanwhile ends the visit
+    // at once (without unwinding) and is the read error of that record.
+    using RecordVisitor = void (*)(void* context, int record, const std::uint8_t* bytes);
+    void visitRecords(RecordVisitor visit, void* context);
+
 private:
     void requireOpen(const char* operation) const;
+    // The records the file holds now, of those it held when opened.
+    int heldRecords() const;
     void requireReadable() const;
     // The error for a record at the read position that the file no longer
     // holds or cannot give.

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace lumetra {
 
@@ -12,16 +14,30 @@ struct EditedText {
     int cursor = 0;
 };
 
-// Text as the data files write names, in the postal form: the vowels an
-// Italian keyboard types accented (à è é ì ò ù, capital or not) become the
-// vowel and an apostrophe ("Forlì" → "FORLI'"), the typographic apostrophes
-// ’ and ‘ the plain one, any other letter with a diacritic its bare letter
-// ("Völs" → "VOLS", "Soči" → "SOCI"), ß "SS", and letters capitals wherever
-// Windows-1252 holds the capital. `cursor` stands just after what was typed or
-// pasted: when the result is longer than maxLength, the characters before it
-// are dropped one by one, going back, until it fits. Nothing when the text
-// holds a character that Windows-1252 cannot write, or when it cannot be made
-// to fit.
-std::optional<EditedText> postalForm(const QString& text, int cursor, int maxLength);
+// The text of a search box as the user wrote it, typed or pasted, shown in
+// the postal capital form the data files hold names in
+// (common/postal_capitals.h). Each edit of the shown text is an edit of what
+// was written: a character the edit leaves alone keeps what it was written
+// as, so an accented vowel stays accented and its apostrophe goes when a
+// letter follows ("S", "è", "n" typed one by one show S, SE', SEN, as "Sèn"
+// pasted does), while an apostrophe typed stays (SANT'ANNA). Text pasted,
+// dropped or set in whole loses the white space around it. Part of a
+// character's form that an edit cut off is taken as written as it shows
+// (Backspace after SE' leaves SE).
+class PostalFormEditor {
+public:
+    // The box's text after a change, typed, pasted or set, with the cursor
+    // just after what was typed or pasted: the text in postal form and its
+    // cursor. When the form is longer than maxLength, the characters written
+    // before the cursor are dropped one by one, going back, until it fits.
+    // Nothing, and the editor stays as it was, when the text holds a
+    // character that Windows-1252 cannot write, or when it cannot be made to
+    // fit.
+    std::optional<EditedText> edit(const QString& text, int cursor, int maxLength);
+
+private:
+    std::u32string written_;                 // one character per character written
+    std::vector<std::u32string> shownForms_; // the postal form of each of them
+};
 
 } // namespace lumetra

@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QValidator>
 
-#include <algorithm>
-
 namespace lumetra {
 namespace {
 
@@ -17,15 +15,10 @@ namespace {
 // be.
 class PostalFormValidator : public QValidator {
 public:
-    // The box calls validate() once its text holds the change; the text
-    // before it is remembered here.
-    explicit PostalFormValidator(QLineEdit* box) : QValidator(box), box_(box) {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
-    }
+    explicit PostalFormValidator(QLineEdit* box) : QValidator(box), box_(box) {}
 
     State validate(QString& input, int& pos) const override {
-        trimPasted(input, pos);
-        auto edited = postalForm(input, pos, box_->maxLength());
+        auto edited = editor_.edit(input, pos, box_->maxLength());
         if (!edited)
             return Invalid;
         input = edited->text;
@@ -34,39 +27,9 @@ public:
     }
 
 private:
-    // Text pasted, dropped or set in whole (more than the one character a
-    // keystroke types) loses the white space and line breaks around it, as
-    // copied from a spreadsheet's cell or a web page.
-    void trimPasted(QString& input, int& pos) const {
-        const QString& before = shown_;
-        qsizetype start = 0;
-        while (start < input.size() && start < before.size() && input[start] == before[start])
-            ++start;
-        qsizetype end = input.size(); // the inserted text ends here
-        while (end > start && input.size() - end < before.size() - start &&
-               input[end - 1] == before[before.size() - (input.size() - end) - 1])
-            --end;
-        if (end - start <= 1)
-            return;
-        qsizetype first = start;
-        while (first < end && input[first].isSpace())
-            ++first;
-        qsizetype last = end;
-        while (last > first && input[last - 1].isSpace())
-            --last;
-        const auto removedBefore = static_cast<int>(first - start);
-        const auto removedAfter = static_cast<int>(end - last);
-        input.remove(last, end - last);
-        input.remove(start, first - start);
-        if (pos >= end)
-            pos -= removedBefore + removedAfter;
-        else if (pos > start)
-            pos = static_cast<int>(
-                std::clamp<qsizetype>(pos - removedBefore, start, last - removedBefore));
-    }
-
     QLineEdit* box_;
-    QString shown_; // the box's text before the change being validated
+    // What the user wrote: QValidator checks a text in a const call.
+    mutable PostalFormEditor editor_;
 };
 
 } // namespace

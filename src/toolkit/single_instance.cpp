@@ -1,18 +1,28 @@
 #include "toolkit/single_instance.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <map>
+#include <string_view>
 
 namespace lumetra {
 namespace {
+
+// What a refused copy sends the running one: bring your window forward.
+constexpr std::string_view kCall = "forward\n";
 
 // An absolute path from the environment variable name, or empty.
 std::string absoluteFromEnvironment(const char* name) {
@@ -43,7 +53,154 @@ std::string lockFolder(const std::string& exeName) {
     return isPrivateFolder(folder) ? folder : std::string();
 }
 
+// The address of a socket file; false when the path is too long for one.
+bool socketAddress(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Whether the process at the other end of a connected socket runs as the
+// user running the program.
+bool peerIsThisUser(int socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::geteuid();
+}
+
+// A socket made for local calls, not inherited by programs this one starts,
+// never blocking.
+int localSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
 } // namespace
+
+// The admitted copy's end of the socket: it takes the calls of refused
+// copies of the same user, each a connection that sends kCall.
+class SingleInstanceLock::Listener {
+public:
+    // Listens at path, replacing the socket a copy that died left there;
+    // listening() is false when that cannot be done.
+    explicit Listener(const std::string& path);
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    bool listening() const { return socket_ >= 0; }
+    void start(std::function<void()> handler);
+
+private:
+    struct Call {
+        QSocketNotifier* notifier;
+        std::string received;
+    };
+
+    void acceptCalls();
+    void readCall(int connection);
+    void hangUp(int connection);
+
+    std::string path_;
+    int socket_ = -1;
+    struct stat bound_ {}; // the socket file, to remove only our own at the end
+    std::function<void()> handler_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::map<int, Call> calls_; // by connection
+};
+
+SingleInstanceLock::Listener::Listener(const std::string& path) : path_(path) {
+    sockaddr_un address{};
+    if (!socketAddress(path_, address))
+        return;
+    // The lock is ours, so no copy listens there: a socket left there is a
+    // dead copy's. Anything else in its place is left alone.
+    struct stat there {};
+    if (::lstat(path_.c_str(), &there) == 0) {
+        if (!S_ISSOCK(there.st_mode) || ::unlink(path_.c_str()) != 0)
+            return;
+    }
+    const int socket = localSocket();
+    if (socket < 0)
+        return;
+    // The folder is the user's alone; the socket is too, whatever the umask.
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path_.c_str(), 0600) != 0 || ::lstat(path_.c_str(), &bound_) != 0 ||
+        ::listen(socket, 8) != 0) {
+        ::close(socket);
+        return;
+    }
+    socket_ = socket;
+}
+
+SingleInstanceLock::Listener::~Listener() {
+    for (auto& [connection, call] : calls_) {
+        delete call.notifier;
+        ::close(connection);
+    }
+    notifier_.reset();
+    if (socket_ < 0)
+        return;
+    ::close(socket_);
+    struct stat there {};
+    if (::lstat(path_.c_str(), &there) == 0 && there.st_dev == bound_.st_dev &&
+        there.st_ino == bound_.st_ino)
+        ::unlink(path_.c_str());
+}
+
+void SingleInstanceLock::Listener::start(std::function<void()> handler) {
+    handler_ = std::move(handler);
+    if (notifier_ || socket_ < 0)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(socket_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { acceptCalls(); });
+}
+
+void SingleInstanceLock::Listener::acceptCalls() {
+    for (;;) {
+        const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0)
+            return;
+        if (!peerIsThisUser(connection)) {
+            ::close(connection);
+            continue;
+        }
+        auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read);
+        calls_[connection] = {notifier, {}};
+        QObject::connect(notifier, &QSocketNotifier::activated,
+                         [this, connection] { readCall(connection); });
+        readCall(connection);
+    }
+}
+
+void SingleInstanceLock::Listener::readCall(int connection) {
+    Call& call = calls_.at(connection);
+    char buffer[16];
+    ssize_t got = 0;
+    while ((got = ::read(connection, buffer, sizeof buffer)) > 0) {
+        call.received.append(buffer, static_cast<std::size_t>(got));
+        if (call.received.size() >= kCall.size())
+            break;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EINTR) && call.received.size() < kCall.size())
+        return; // the rest is on its way
+    const bool called = call.received == kCall;
+    hangUp(connection);
+    if (called && handler_)
+        handler_();
+}
+
+void SingleInstanceLock::Listener::hangUp(int connection) {
+    auto call = calls_.find(connection);
+    // Not deleted at once: this may run from its own signal.
+    call->second.notifier->setEnabled(false);
+    call->second.notifier->deleteLater();
+    ::close(connection);
+    calls_.erase(call);
+}
 
 SingleInstanceLock::SingleInstanceLock(const QString& exeFileName) {
     const std::string name = QFile::encodeName(exeFileName).toStdString();
@@ -51,23 +208,76 @@ SingleInstanceLock::SingleInstanceLock(const QString& exeFileName) {
     if (folder.empty())
         return;
     const std::string path = folder + "/" + name + ".instance.lock";
+    socketPath_ = folder + "/" + name + ".instance.socket";
     // Not inherited by programs this one starts, which would hold the lock
     // past its end.
     file_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file_ < 0)
+    if (file_ < 0) {
+        socketPath_.clear();
         return;
-    if (::flock(file_, LOCK_EX | LOCK_NB) == 0)
+    }
+    if (::flock(file_, LOCK_EX | LOCK_NB) == 0) {
+        // Listening at once, so that a start soon after this one finds us.
+        listener_ = std::make_unique<Listener>(socketPath_);
         return;
+    }
     admitted_ = errno != EWOULDBLOCK;
+    if (admitted_)
+        socketPath_.clear();
     ::close(file_);
     file_ = -1;
 }
 
 // The file stays: removing it would let a copy that opened it just before
-// hold a lock on a file that no longer counts.
+// hold a lock on a file that no longer counts. The socket goes first, while
+// the lock is still held, so that the next copy never finds ours.
 SingleInstanceLock::~SingleInstanceLock() {
+    listener_.reset();
     if (file_ >= 0)
         ::close(file_);
+}
+
+bool SingleInstanceLock::callRunningCopy() const {
+    sockaddr_un address{};
+    if (admitted_ || !socketAddress(socketPath_, address))
+        return false;
+    // Only a socket of the user's alone: one that anyone else could have
+    // made, or could reach, is never called.
+    struct stat there {};
+    if (::lstat(socketPath_.c_str(), &there) != 0 || !S_ISSOCK(there.st_mode) ||
+        there.st_uid != ::geteuid() || (there.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return false;
+    const int socket = localSocket();
+    if (socket < 0)
+        return false;
+    // A socket whose copy died refuses the connection; one whose copy does
+    // not take its calls fills up and does not hold this one up.
+    const bool called =
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        peerIsThisUser(socket) &&
+        ::send(socket, kCall.data(), kCall.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(kCall.size());
+    ::close(socket);
+    return called;
+}
+
+void SingleInstanceLock::onCalled(std::function<void()> handler) {
+    if (listener_ && listener_->listening())
+        listener_->start(std::move(handler));
+}
+
+void bringForward(QWidget* mainWindow) {
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* window : {mainWindow, modal}) {
+        if (!window || !window->isVisible())
+            continue;
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+    }
+    QWidget* worksIn = modal && modal->isVisible() ? modal : mainWindow;
+    if (worksIn->isVisible())
+        worksIn->activateWindow();
 }
 
 } // namespace lumetra

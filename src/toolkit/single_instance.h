@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
 namespace lumetra {
 
 // Admits at most one running copy of the program per user: a lock on a file
@@ -14,6 +20,13 @@ namespace lumetra {
 // take or block the lock there. The system releases the lock when its holder
 // ends, however it ends, so a copy that died never blocks the next one. When
 // no such folder or no lock can be had, the copy is admitted unchecked.
+//
+// Beside the lock, the admitted copy listens on a local socket,
+// <executable>.instance.socket, readable and writable by the user alone; a
+// copy that is refused rings it so that the running copy brings its window
+// forward. Either side talks only to a process of the same user: a socket
+// file that is not the user's alone, or whose listener or caller runs as
+// someone else, is ignored, and so is a socket whose copy has died.
 class SingleInstanceLock {
 public:
     explicit SingleInstanceLock(const QString& exeFileName);
@@ -23,9 +36,29 @@ public:
 
     bool admitted() const { return admitted_; }
 
+    // For a refused copy: asks the running copy to bring its window forward,
+    // without waiting for it. False when there is no running copy of the
+    // user's listening, or it could not be reached at once.
+    bool callRunningCopy() const;
+
+    // For the admitted copy: from Qt's event loop, runs handler each time
+    // another start of the program calls this one. Calls that came before are
+    // answered once the event loop runs.
+    void onCalled(std::function<void()> handler);
+
 private:
-    int file_ = -1; // the lock file while the lock is held
+    class Listener;
+
+    std::string socketPath_; // empty when the copies cannot meet
+    int file_ = -1;          // the lock file while the lock is held
     bool admitted_ = true;
+    std::unique_ptr<Listener> listener_;
 };
+
+// Brings the program's window forward at another start: the main window,
+// restored if it was minimised and raised, and the window the user works in
+// (a modal window open over the main window or in its place, else the main
+// window) raised and activated.
+void bringForward(QWidget* mainWindow);
 
 } // namespace lumetra

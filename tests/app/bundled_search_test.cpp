@@ -3,8 +3,10 @@
 // nothing.
 #include "support/case_name.h"
 #include "support/drive.h"
+#include "support/fixtures.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,15 @@ TEST_P(BundledSearch, FindsThePlaceOrShowsThatNothingMatches) {
 // search does, and the box says so.
 const TypedCase kTyped[] = {
     {"GraveAccent", nullptr, "Forlì", "FORLI'", "FORLI'|FC|", "", false},
+    {"AccentWithinAWord", nullptr, "Sèn Jan", "SEN JAN", "SEN JAN|TN|38036",
+     "SAN GIOVANNI DI FASSA", false},
+    {"TypedApostrophe", nullptr, "sant'anna d'alfaedo", "SANT'ANNA D'ALFAEDO",
+     "SANT'ANNA D'ALFAEDO|VR|37020", "", false},
+    {"CodeOf2026", nullptr, "segrate", "SEGRATE", "SEGRATE|MI|20054", "", false},
+    {"ComuneOf2024", nullptr, "setteville", "SETTEVILLE", "SETTEVILLE|BL|32038", "", false},
+    {"FormerName", nullptr, "Quero Vas", "QUERO VAS", "QUERO VAS|BL|32038", "SETTEVILLE", false},
+    {"FormerNameOfARenamedComune", nullptr, "Ionadi", "IONADI", "IONADI|VV|89851", "JONADI", false},
+    {"PostalCodeOf2026", "perCAP1", "20054", "20054", "SEGRATE|MI|20054", "", false},
     {"AccentWithinTheText", nullptr, "città di castello", "CITTA' DI CASTELLO",
      "CITTA' DI CASTELLO|PG|06012", "", false},
     {"TypographicApostrophe", nullptr, "L’Aquila", "L'AQUILA", "L'AQUILA|AQ|67100", "", false},
@@ -90,6 +101,45 @@ TEST(BundledSheet, ShowsTheRowAsItWasFound) {
         EXPECT_EQ(sheet["EBil"].toObject()["text"].toString(), c.bil);
         EXPECT_EQ(sheet["ECap"].toObject()["text"].toString(), c.cap);
         EXPECT_EQ(sheet["ENot"].toObject()["text"].toString(), c.note);
+    }
+}
+
+// Every name of the bundled sources whose written form holds more than plain
+// letters and spaces (accents, apostrophes, hyphens, dots, ß; Italian, German,
+// Slovene and Ladin spellings), typed letter by letter into the real search
+// box as data/localita.csv writes it, finds its own row: the box shows a name
+// that a row of the window has, in the name's province, and the search
+// succeeds. (Names of plain letters only take capitals, and every name goes
+// through the box's rule in search_ui's postal form test.)
+TEST(BundledNames, EachTypedAsItsSourceWritesItFindsItsRow) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z ]+$"));
+    std::vector<std::pair<QString, QString>> names; // as written, province
+    QString script;
+    const auto csv =
+        data::test::readCsv(std::filesystem::path(LUMETRA_SOURCE_DIR) / "data" / "localita.csv");
+    for (std::size_t i = 1; i < csv.size(); ++i) {
+        const QString name = QString::fromStdString(csv[i].at(0));
+        if (plain.match(name).hasMatch())
+            continue;
+        names.emplace_back(name, QString::fromStdString(csv[i].at(1)));
+        script += "key Escape\ntype " + name + "\nstate\n";
+    }
+    const auto states = drive(LUMETRA_PROGRAM_DIR, script).states();
+    ASSERT_EQ(states.size(), names.size());
+    EXPECT_GT(names.size(), 500u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& [name, pv] = names[i];
+        const QJsonObject box = states[i]["Cerca"].toObject();
+        const QString shown = box["text"].toString();
+        bool found = false;
+        for (const QString& row : rows(states[i]["StringGrid1"].toObject())) {
+            const QStringList cells = row.split('|');
+            const bool named = shown.size() < 30 ? cells[0] == shown : cells[0].startsWith(shown);
+            found = found || (named && cells[1] == pv);
+        }
+        EXPECT_TRUE(found) << name.toStdString() << " (" << pv.toStdString() << ") shows "
+                           << shown.toStdString();
+        EXPECT_FALSE(box["noMatch"].toBool()) << name.toStdString();
     }
 }
 

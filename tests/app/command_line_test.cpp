@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace lumetra {
 namespace {
 
@@ -41,6 +43,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"QtOptionsBeforeOurs", {"-platform", "xcb", "-v"}, CommandLineRequest::Version},
         Case{"NothingAfterDoubleDash", {"--", "--help"}, CommandLineRequest::Run}),
     test::CaseName());
+
+// The version line gives the date of the bundled data, data/date.txt, in
+// Italian words.
+TEST(VersionText, GivesTheDateOfTheData) {
+    std::ifstream dateFile(LUMETRA_SOURCE_DIR "/data/date.txt");
+    int year = 0, month = 0, day = 0;
+    char dash1 = 0, dash2 = 0;
+    ASSERT_TRUE(dateFile >> year >> dash1 >> month >> dash2 >> day);
+    ASSERT_TRUE(month >= 1 && month <= 12);
+    const char* months[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    const QString date = QStringLiteral("%1 %2 %3").arg(day).arg(months[month - 1]).arg(year);
+    EXPECT_TRUE(versionText().startsWith("lumetra "));
+    EXPECT_TRUE(versionText().endsWith(" (dati al " + date + ")\n")) << versionText().toStdString();
+}
 
 } // namespace
 } // namespace lumetra

@@ -4,6 +4,7 @@
 #include "support/case_name.h"
 #include "support/drive.h"
 #include "support/program_dir.h"
+#include "support/qt_print.h"
 
 #include <QJsonArray>
 
@@ -18,11 +19,15 @@ QString firstCell(const QJsonObject& state) {
     return state["StringGrid1"].toObject()["cells"].toArray()[0].toArray()[0].toString();
 }
 
-QStringList column0(const QJsonObject& state) {
-    QStringList names;
+QStringList column(const QJsonObject& state, int index) {
+    QStringList cells;
     for (const auto& row : state["StringGrid1"].toObject()["cells"].toArray())
-        names << row[0].toString();
-    return names;
+        cells << row[index].toString();
+    return cells;
+}
+
+QStringList column0(const QJsonObject& state) {
+    return column(state, 0);
 }
 
 int thumb(const QJsonObject& state) {
@@ -63,6 +68,7 @@ struct SearchCase {
     const char* typed;
     QStringList expectedRows; // column 0 of every row shown
     int thumb;
+    QStringList codes = {}; // column 2 of every row shown, where given
     friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -76,6 +82,9 @@ TEST_P(Search, ShowsTheFirstMatchingEntry) {
     script += QString("type %1\nstate\n").arg(c.typed);
     auto s = drive(dir.path(), script).state();
     EXPECT_EQ(column0(s), c.expectedRows);
+    if (!c.codes.isEmpty()) {
+        EXPECT_EQ(column(s, 2), c.codes);
+    }
     EXPECT_EQ(thumb(s), c.thumb);
     EXPECT_EQ(s["StringGrid1"].toObject()["row"].toInt(), 0);
     EXPECT_EQ(s["SavedRow"].toInt(), 0);
@@ -91,11 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, Search,
     ::testing::Values(
         // One letter: the run of the first key beginning with it, thumb two before it.
+        // A comune with several codes (BARI) has an empty code cell.
         SearchCase{"OneLetter",
                    nullptr,
                    "b",
                    {"BARI", "BARLETTA", "BOLOGNA", "BOLZANO", "CAGLIARI", "FORLI'", "MILANO", "RO"},
-                   3},
+                   3,
+                   {"", "76121", "40121", "39100", "09121", "47121", "20121", "44030"}},
         SearchCase{"ThreeLetters",
                    nullptr,
                    "bol",
@@ -123,13 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                    2},
         SearchCase{"CapRefined", "perCAP1", "70123", {"BARI", "BARLETTA", "ACERRA"}, 12},
         SearchCase{"CapNoMatch", "perCAP1", "70122", kFirstCapPage, 0},
-        // Province mode: one letter takes the first province code beginning with it.
+        // Province mode: one letter takes the first province code beginning
+        // with it. BARI, with several codes, has an empty code cell, as in
+        // locality mode.
         SearchCase{"ProvinceLetter",
                    "perProvincia1",
                    "b",
                    {"BARI", "BOLOGNA", "BARLETTA", "BOLZANO", "CAGLIARI", "FORLI'", "RO",
                     "ABBADIA LARIANA"},
-                   0},
+                   0,
+                   {"", "40121", "76121", "39100", "09121", "47121", "44030", "23821"}},
         SearchCase{"Province",
                    "perProvincia1",
                    "mi",

@@ -1,11 +1,14 @@
 // The program takes the single-instance lock before its window: a second
-// copy of the real program ends at once, silently; another user's copy runs
-// beside it; the lock is the one file the program writes. The lock's own
+// copy of the real program ends at once, silently, and brings the first
+// one's window forward on a desktop; another user's copy runs beside it; the
+// lock and its socket are the only files the program writes. The lock's own
 // rules are tested with the toolkit.
 #include "support/instance_lock.h"
 #include "support/program_dir.h"
 
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace lumetra::test {
@@ -48,10 +52,16 @@ protected:
     }
 
     // Starts the program, as this user or, with command, as the one command
-    // runs programs as; with runtime, in a session whose runtime folder it is.
-    void start(QProcess& process, const QStringList& command = {}, const fs::path& runtime = {}) {
+    // runs programs as; with runtime, in a session whose runtime folder it is;
+    // on Qt's offscreen platform or, with display, on that X server.
+    void start(QProcess& process, const QStringList& command = {}, const fs::path& runtime = {},
+               const QString& display = {}) {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!display.isEmpty()) {
+            env.remove("QT_QPA_PLATFORM");
+            env.insert("DISPLAY", display);
+        }
         env.insert("TMPDIR", QString::fromStdString(temp.tmp().string()));
         env.remove("XDG_RUNTIME_DIR");
         if (!runtime.empty())
@@ -97,10 +107,110 @@ TEST_F(SingleInstance, ASecondCopyEndsAtOnceAndLeavesTheFirstAlone) {
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_TRUE(lockHeld(lock));
 
-    // The lock is all the program has written.
-    EXPECT_EQ(contents(runtime), std::set<std::string>{"lumetra.instance.lock"});
+    // The lock and its socket are all the program has written.
+    EXPECT_EQ(contents(runtime),
+              (std::set<std::string>{"lumetra.instance.lock", "lumetra.instance.socket"}));
     EXPECT_TRUE(fs::is_empty(temp.tmp()));
     EXPECT_EQ(contents(dir.path()), programFiles);
+}
+
+// What a program prints on its standard output, with a display; empty when
+// it fails.
+QString output(const QString& program, const QStringList& arguments, const QString& display) {
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// Polls until check holds, for a long patience (a minute, for a loaded
+// machine) meant only to end a hung test.
+template <class Check> bool eventually(Check check) {
+    for (int i = 0; i < 2400; ++i) {
+        if (check())
+            return true;
+        QThread::msleep(25);
+    }
+    return false;
+}
+
+// On an X server with a window manager, as a user sees it: the first copy's
+// window, minimised and with another window active, comes back restored,
+// raised and active when the program is started again.
+TEST_F(SingleInstance, OnADesktopASecondStartBringsTheWindowForward) {
+    QStringList missing;
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xmessage"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "missing: " << missing.join(' ').toStdString();
+
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+    const auto stop = [](QProcess& process) {
+        process.kill();
+        process.waitForFinished();
+    };
+    QProcess windowManager;
+    QProcess other;
+    struct Stopper {
+        std::function<void()> stop;
+        ~Stopper() { stop(); }
+    } stopAll{[&] {
+        stop(other);
+        stop(windowManager);
+        stop(server);
+    }};
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    windowManager.setProcessEnvironment(env);
+    windowManager.setProcessChannelMode(QProcess::MergedChannels);
+    windowManager.start("openbox", {});
+    ASSERT_TRUE(eventually([&] {
+        return output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, display)
+            .contains("window id");
+    })) << "no window manager on "
+        << display.toStdString() << ": " << windowManager.readAll().toStdString();
+
+    const fs::path runtime = temp.path() / "run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    start(first, {}, runtime, display);
+    QString window;
+    ASSERT_TRUE(eventually([&] {
+        window = output("xdotool", {"search", "--onlyvisible", "--class", "Lumetra"}, display);
+        return !window.isEmpty() && !window.contains('\n');
+    }));
+    const auto state = [&] { return output("xprop", {"-id", window, "_NET_WM_STATE"}, display); };
+    const auto active = [&] { return output("xdotool", {"getactivewindow"}, display) == window; };
+    ASSERT_TRUE(eventually(active));
+
+    output("xdotool", {"windowminimize", "--sync", window}, display);
+    other.setProcessEnvironment(env);
+    other.start("xmessage", {"-geometry", "1024x768+0+0", "in primo piano"});
+    ASSERT_TRUE(eventually([&] {
+        const QString on = output("xdotool", {"getactivewindow"}, display);
+        return !on.isEmpty() && on != window;
+    }));
+    ASSERT_TRUE(state().contains("_NET_WM_STATE_HIDDEN")) << state().toStdString();
+
+    start(second, {}, runtime, display);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(eventually(active))
+        << output("xdotool", {"getactivewindow"}, display).toStdString();
+    EXPECT_FALSE(state().contains("_NET_WM_STATE_HIDDEN")) << state().toStdString();
+    // On top of the other window.
+    const QString stacking = output("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}, display);
+    EXPECT_TRUE(stacking.endsWith("0x" + QString::number(window.toULongLong(), 16)))
+        << stacking.toStdString();
 }
 
 TEST_F(SingleInstance, AnotherUsersCopyDoesNotStopTheProgram) {

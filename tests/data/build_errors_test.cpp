@@ -33,18 +33,22 @@ std::ostream& operator<<(std::ostream& out, const BadSource& bad) {
 const BadSource BadSources[] = {
     {"LocTooLong", [](auto& f) { f.localita[1][0] = std::string(40, 'S'); },
      "localita.csv:3: Loc: 40 caratteri, ne stanno al massimo 39"},
-    {"BilTooLongOnceEncoded",
+    {"NoteTooLongOnceEncoded",
      [](auto& f) {
-         for (int i = 0; i < 34; ++i)
-             f.localita[4][4] += "È";
+         for (int i = 0; i < 35; ++i)
+             f.localita[4][5] += "È";
      },
-     "localita.csv:6: Bil: 34 caratteri, ne stanno al massimo 33"},
-    {"LocInLowerCase", [](auto& f) { f.localita[2][0] = "Roma"; },
-     "localita.csv:4: Loc: \"Roma\" contiene lettere minuscole"},
-    {"LocWithLowerCaseAccent", [](auto& f) { f.localita[2][0] = "ROMà"; }, "localita.csv:4: Loc: "},
-    // ß is a lower-case letter with no capital in Windows-1252.
-    {"LocWithSharpS", [](auto& f) { f.localita[2][0] = "STRAßE"; },
-     "localita.csv:4: Loc: \"STRAßE\" contiene lettere minuscole"},
+     "localita.csv:6: Note: 35 caratteri, ne stanno al massimo 34"},
+    // A name counts in its postal form: the accent at its end is an apostrophe.
+    {"LocTooLongInPostalForm", [](auto& f) { f.localita[1][0] = std::string(38, 'S') + "à"; },
+     "localita.csv:3: Loc: 40 caratteri, ne stanno al massimo 39"},
+    {"BilTooLongInPostalForm", [](auto& f) { f.localita[7][4] = std::string(32, 'S') + "ß"; },
+     "localita.csv:9: Bil: 34 caratteri, ne stanno al massimo 33"},
+    // µ is a lower-case letter with no capital in Windows-1252.
+    {"LocWithALetterWithoutACapital", [](auto& f) { f.localita[2][0] = "ROMAµ"; },
+     "localita.csv:4: Loc: \"ROMAµ\" contiene lettere minuscole"},
+    {"LocOutsideWindows1252InPostalForm", [](auto& f) { f.localita[2][0] = "Soči Łódź"; },
+     "localita.csv:4: Loc: \"SOCI ŁODZ\": \"Ł\" non si può scrivere in Windows-1252"},
     {"LocEmpty", [](auto& f) { f.localita[2][0] = ""; }, "localita.csv:4: Loc: vuoto"},
     {"CapOfFourDigits", [](auto& f) { f.localita[0][3] = "8704"; },
      "localita.csv:2: Cap: \"8704\" non è un C.A.P."},
@@ -61,8 +65,8 @@ const BadSource BadSources[] = {
      "province.csv:4: Pv: \"B\" non è una sigla di provincia"},
     {"ProvinceNameTooLong", [](auto& f) { f.province[0][1] = "Monza e della Brianza"; },
      "province.csv:2: Nome: 21 caratteri, ne stanno al massimo 20"},
-    {"UnencodableCharacter", [](auto& f) { f.localita[7][4] = "SOVODNJE OB SOČI"; },
-     "localita.csv:9: Bil: \"SOVODNJE OB SOČI\": \"Č\" non si può scrivere in Windows-1252"},
+    {"UnencodableCharacter", [](auto& f) { f.localita[7][5] = "SOVODNJE OB SOČI"; },
+     "localita.csv:9: Note: \"SOVODNJE OB SOČI\": \"Č\" non si può scrivere in Windows-1252"},
     {"OverlongLetter", [](auto& f) { f.localita[2][0] = "R\xC1\x8FMA"; },
      "localita.csv:4: Loc: UTF-8 non valido al byte 2"},
     {"OverlongNul", [](auto& f) { f.localita[7][4] = "BO\xC0\x80ZEN"; },
@@ -118,8 +122,8 @@ const BadSource BadSources[] = {
          f.localita[0][3] = "87040";
      },
      "localita.csv:14: Caps: 1 voce per C.A.P."},
-    {"StreetInLowerCase", [](auto& f) { f.zone["roma"][2][0] = "Navona"; },
-     "zone/roma.csv:4: Via: \"Navona\" contiene lettere minuscole"},
+    {"StreetWithALetterWithoutACapital", [](auto& f) { f.zone["roma"][2][0] = "ƒNavona"; },
+     "zone/roma.csv:4: Via: \"ƒNavona\" contiene lettere minuscole"},
     {"CivicTextTooLong", [](auto& f) { f.zone["roma"][1][5] = std::string(71, '1'); },
      "zone/roma.csv:3: Civici: 71 caratteri, ne stanno al massimo 70"},
     {"StreetCapBad", [](auto& f) { f.zone["milano"][0][3] = "2O121"; }, "zone/milano.csv:2: Cap: "},
@@ -195,7 +199,7 @@ TEST(BuildErrors, AZoneFolderThatCannotBeListedIsReported) {
 TEST(BuildErrors, AreAllReportedAndNothingIsCreated) {
     TempDir source, output;
     auto sources = smallSources();
-    sources.localita[0][0] = "zumpano";
+    sources.localita[0][0] = "zumpanoµ";
     sources.localita[1][3] = "1001";
     sources.zone["roma"][0][2] = "R";
     sources.write(source.path());
@@ -230,13 +234,13 @@ TEST(BuildErrors, LinesAreCountedAcrossLineBreaksInQuotedFields) {
     TempDir source, output;
     auto sources = smallSources();
     sources.localita[0][5] = "TWO\r\nLINES";
-    sources.localita[1][0] = "samone";
+    sources.localita[1][0] = "samoneµ";
     sources.write(source.path());
 
     auto result = build(source.path(), output.path() / "lumetra");
 
     EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:2: Note: contiene un a capo")));
-    EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:4: Loc: \"samone\"")));
+    EXPECT_THAT(result.errors, Contains(StartsWith("localita.csv:4: Loc: \"samoneµ\"")));
 }
 
 } // namespace

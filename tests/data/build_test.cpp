@@ -261,5 +261,144 @@ TEST_P(BuildOutputName, BuildsAndRebuildsTheFolderItNames) {
 INSTANTIATE_TEST_SUITE_P(Names, BuildOutputName, ::testing::ValuesIn(OutputNames),
                          lumetra::test::CaseName());
 
+// Names may be written as their sources write them: the builder stores them
+// in the postal capital form the search boxes write, and names already in
+// that form build exactly as before.
+TEST_F(BuildRoundTrip, NamesAreStoredInThePostalCapitalForm) {
+    auto written = smallSources();
+    for (auto& row : written.localita)
+        row.emplace_back();
+    written.localita[3][0] = "Agliè";
+    written.localita[7] = {"Bolzano", "BZ", "", "39100", "Bozen", "", "", ""};
+    written.localita[9][0] = "Forlì";
+    written.localita[11][0] = "Romano d’Ezzelino";
+    written.localita.push_back({"Bozen", "BZ", "", "39100", "Bolzano", "", "", "Bolzano"});
+    written.zone["roma"][2][0] = "Navòna";
+    auto capitals = smallSources();
+    for (auto& row : capitals.localita)
+        row.emplace_back();
+    capitals.localita.push_back({"BOZEN", "BZ", "", "39100", "BOLZANO", "", "", "BOLZANO"});
+
+    TempDir writtenSource, capitalsSource, fromWritten, fromCapitals;
+    written.write(writtenSource.path());
+    capitals.write(capitalsSource.path());
+    auto result = build(writtenSource.path(), fromWritten.path());
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    ASSERT_TRUE(build(capitalsSource.path(), fromCapitals.path()).ok);
+
+    EXPECT_EQ(snapshot(fromWritten.path()), snapshot(fromCapitals.path()));
+    auto localities = readRecords<TLocalitaRec>(fromWritten.path() / "localita.loc");
+    EXPECT_EQ(localities[1].Loc, "AGLIE'");
+    EXPECT_EQ(localities[2].Bil, "BOZEN");
+}
+
+// The street directories alone: only the zone folder is rebuilt, from a
+// source that needs no locality files, and a zone folder that is a link to a
+// folder elsewhere (as the installed program's is) stays a link, the folder
+// it names rebuilt. OUTPUT is the program's folder or the folder the link
+// leads into.
+const OutputName StreetsOutputs[] = {
+    {"ProgramFolderWhoseZoneIsALink", "program"},
+    {"ProgramFolderWithTrailingSlash", "program/"},
+    {"FolderTheLinkLeadsInto", "var"},
+};
+
+class BuildStreets : public ::testing::TestWithParam<OutputName> {
+protected:
+    // A whole build for reference; a program folder built without cities,
+    // its zone a link to var/zone, which holds a city the sources do not
+    // have (Napoli, as the reference's Roma); sources with the cities alone.
+    BuildStreets() {
+        fs::create_directory(reference.path() / "whole");
+        smallSources().write(reference.path() / "whole");
+        EXPECT_TRUE(build(reference.path() / "whole", reference.path() / "out").ok);
+        auto noCities = smallSources();
+        noCities.zone.clear();
+        fs::create_directory(reference.path() / "whole-without-cities");
+        noCities.write(reference.path() / "whole-without-cities");
+        EXPECT_TRUE(build(reference.path() / "whole-without-cities", program()).ok);
+        fs::create_directories(zone());
+        for (const char* extension : {".loc", ".lox", ".civ"})
+            fs::copy_file(reference.path() / "out" / "zone" / ("roma" + std::string(extension)),
+                          zone() / ("napoli" + std::string(extension)));
+        fs::create_directory_symlink("../var/zone", program() / "zone");
+
+        SourceFixture streets;
+        streets.zone = smallSources().zone;
+        streets.write(source.path());
+        fs::remove(source.path() / "localita.csv");
+        fs::remove(source.path() / "province.csv");
+    }
+
+    fs::path program() const { return work.path() / "program"; }
+    fs::path zone() const { return work.path() / "var" / "zone"; }
+
+    TempDir source, reference, work;
+};
+
+TEST_P(BuildStreets, RebuildOnlyTheZoneFolderAndKeepItsLink) {
+    auto expected = snapshot(reference.path() / "out" / "zone");
+    for (const char* extension : {".loc", ".lox", ".civ"})
+        expected["napoli" + std::string(extension)] = expected["roma" + std::string(extension)];
+    const auto programFiles = snapshot(program());
+
+    for (int run = 1; run <= 2; ++run) {
+        auto result = build(source.path(), work.path().string() + "/" + GetParam().written,
+                            BuildScope::Streets);
+
+        ASSERT_TRUE(result.ok) << run << ": " << ::testing::PrintToString(result.errors);
+        EXPECT_EQ(result.summary, "File delle vie costruiti in " + zone().string() + ": 2 città");
+        EXPECT_EQ(snapshot(zone()), expected) << run;
+        EXPECT_EQ(snapshot(program()), programFiles) << run;
+        EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone") << run;
+        EXPECT_THAT(check(program()), IsEmpty()) << run;
+        // Nothing is left beside the zone folder.
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(work.path() / "var"), fs::directory_iterator()),
+            1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BuildStreets, ::testing::ValuesIn(StreetsOutputs),
+                         lumetra::test::CaseName());
+
+// A whole build with cities cannot replace a zone folder that is a link: it
+// says to build them with --zone, and leaves everything as it was.
+TEST_F(BuildStreets, AWholeBuildWithCitiesLeavesALinkedZoneToTheStreetsBuild) {
+    const auto programFiles = snapshot(program());
+    const auto zoneFiles = snapshot(zone());
+
+    auto result = build(reference.path() / "whole", program());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr(
+                                   "zone è un collegamento a una cartella: gli stradari vi si "
+                                   "costruiscono con lumetra-data build --zone")));
+    EXPECT_EQ(snapshot(program()), programFiles);
+    EXPECT_EQ(snapshot(zone()), zoneFiles);
+    EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+}
+
+// A street file with an error, or a source without any, leaves the zone
+// folder as it was.
+TEST_F(BuildStreets, ABadStreetFileOrNoneLeavesTheZoneFolderAsItWas) {
+    const auto before = snapshot(zone());
+    auto bad = smallSources();
+    bad.zone["roma"][0][0] = "VIA APPIAµ"; // µ has no capital
+    bad.write(source.path());
+    TempDir empty;
+
+    for (const auto& [from, error] :
+         {std::pair{source.path(), "zone/roma.csv:2: Via"},
+          std::pair{empty.path(), "zone: nessuno stradario <città>.csv in "}}) {
+        auto result = build(from, program(), BuildScope::Streets);
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.errors, ::testing::Contains(::testing::HasSubstr(error)));
+        EXPECT_EQ(snapshot(zone()), before);
+        EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+    }
+}
+
 } // namespace
 } // namespace lumetra::data::test

@@ -75,8 +75,33 @@ TEST(Cli, FailuresExitNonZeroAndPrintEachProblem) {
     auto bogus = runTool("bogus", work.path());
     EXPECT_EQ(bogus.status, 2);
     EXPECT_THAT(bogus.err,
-                ::testing::StartsWith("Uso: lumetra-data build SORGENTE DESTINAZIONE\n"));
+                ::testing::StartsWith("Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE\n"));
     EXPECT_EQ(bogus.out, "");
+}
+
+// build --zone writes the street files alone: a source without locality
+// files serves, and only the zone folder changes.
+TEST(Cli, BuildZoneWritesTheStreetFilesAlone) {
+    TempDir source, work;
+    auto out = work.path() / "lumetra";
+    smallSources().write(source.path());
+    ASSERT_EQ(runTool("build " + source.path().string() + " " + out.string(), work.path()).status,
+              0);
+    fs::remove_all(out / "zone");
+    fs::remove(source.path() / "localita.csv");
+
+    auto built =
+        runTool("build --zone " + source.path().string() + " " + out.string(), work.path());
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(built.out, "File delle vie costruiti in " + (out / "zone").string() + ": 2 città\n");
+    EXPECT_EQ(built.err, "");
+    EXPECT_EQ(runTool("check " + out.string(), work.path()).status, 0);
+
+    for (const char* wrong : {"build --zone", "build --zone only-one", "build --zona a b"}) {
+        auto refused = runTool(wrong, work.path());
+        EXPECT_EQ(refused.status, 2) << wrong;
+        EXPECT_THAT(refused.err, ::testing::StartsWith("Uso: ")) << wrong;
+    }
 }
 
 // A source folder whose zone folder cannot be listed ends the build with

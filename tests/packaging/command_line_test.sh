@@ -24,12 +24,12 @@ done
 cases=(
     "lumetra|--help|Uso: lumetra [OPZIONE]|-v, --version"
     "lumetra|-h|Uso: lumetra [OPZIONE]|-v, --version"
-    "lumetra|--version|lumetra $VERSION|"
-    "lumetra|-v|lumetra $VERSION|"
-    "lumetra|-platform xcb -reverse --version|lumetra $VERSION|"
+    "lumetra|--version|lumetra $VERSION (dati al $DATA_DATE_IT)|"
+    "lumetra|-v|lumetra $VERSION (dati al $DATA_DATE_IT)|"
+    "lumetra|-platform xcb -reverse --version|lumetra $VERSION (dati al $DATA_DATE_IT)|"
     "lumetra|pippo --help --version|Uso: lumetra [OPZIONE]|-v, --version"
-    "lumetra-data|--help|Uso: lumetra-data build SORGENTE DESTINAZIONE|-v, --version"
-    "lumetra-data|-h|Uso: lumetra-data build SORGENTE DESTINAZIONE|-v, --version"
+    "lumetra-data|--help|Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE|-v, --version"
+    "lumetra-data|-h|Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE|-v, --version"
     "lumetra-data|--version|lumetra-data $VERSION|"
     "lumetra-data|-v|lumetra-data $VERSION|"
 )

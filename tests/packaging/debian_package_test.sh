@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # The Debian package, made as `make package` makes it: its name, its computed
-# dependencies, its files and their owners and permissions, and the program
-# unpacked from it started on its data.
+# dependencies, its files and their owners and permissions, no street
+# directory in it whatever the build holds, the program unpacked from it
+# started on its data, and, installed with dpkg, a city added outside /usr
+# that stays through an upgrade and a removal and goes with a purge.
 # shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
+
+# A city built into the build's zone/, as `make run` builds those of
+# data/zone, never leaves with the package: one is built there for the time
+# of this check, under a name the build's zone/ does not use yet.
+for base in verbania pescara livorno trieste; do
+    compgen -G "$PROGRAM_DIR/zone/$base.*" >/dev/null && continue
+    write_city "$scratch/planted" "$base"
+    planted+=("$PROGRAM_DIR/zone/$base.loc" "$PROGRAM_DIR/zone/$base.lox")
+    "$TOOLS_DIR/lumetra-data" build --zone "$scratch/planted" "$PROGRAM_DIR" \
+        >"$scratch/planted.log" 2>&1 || fail "a city built into the build: $(cat "$scratch/planted.log")"
+    [[ -f $PROGRAM_DIR/zone/$base.loc ]] || fail "no $base.loc built into the build's zone/"
+    break
+done
 
 arch=$(dpkg --print-architecture)
 # Made under a strict umask: the package's folders must not depend on it.
@@ -33,10 +48,20 @@ done
 
 listing=$(dpkg-deb -c "$deb")
 expect_equal "owners" "root/root" "$(awk '{print $2}' <<<"$listing" | sort -u)"
-diff <(expected_tree | sed 's| | usr/|; $a drwxr-xr-x usr' | sort) \
+diff <(expected_tree lrwxrwxrwx | sed 's| | usr/|; $a drwxr-xr-x usr' | sort) \
     <(awk '{sub(/^\.\//, "", $6); sub(/\/$/, "", $6); if ($6 != "") print $1, $6}' \
         <<<"$listing" | sort) >"$scratch/tree.diff" ||
     fail "the package's files (< expected, > packed): $(cat "$scratch/tree.diff")"
+# The program's zone is a link out of /usr, to the folder the package's
+# scripts make.
+grep -q " \./usr/$INSTALL_DIR/zone -> /var/lib/lumetra/zone\$" <<<"$listing" ||
+    fail "the package's zone is no link to /var/lib/lumetra/zone: $(grep /zone <<<"$listing")"
+control=$scratch/control
+dpkg-deb -e "$deb" "$control" || fail "dpkg-deb -e"
+for script in postinst postrm; do
+    [[ $(stat -c %a "$control/$script") == 755 ]] || fail "$script is missing or not executable"
+    sh -n "$control/$script" || fail "$script is not a valid shell script"
+done
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
@@ -46,4 +71,52 @@ for executable in "$BINDIR/lumetra-data" "$INSTALL_DIR/lumetra"; do
         fail "$executable is not stripped: $(file -b "$root/usr/$executable")"
 done
 check_start "$root/usr/$BINDIR/lumetra" "$root/usr/$INSTALL_DIR"
+
+# Installed with dpkg into a system of its own, the maintainer scripts run
+# outside it with DPKG_ROOT naming it.
+install_round() {
+    local system=$scratch/system
+    local zone=$system/var/lib/lumetra/zone
+    mkdir -p "$system/var/lib/dpkg/info" "$system/var/lib/dpkg/updates"
+    : >"$system/var/lib/dpkg/status"
+    run_dpkg() {
+        dpkg --root="$system" --force-script-chrootless --force-depends "$@" \
+            >"$scratch/dpkg.log" 2>&1 || fail "dpkg $*: $(cat "$scratch/dpkg.log")"
+    }
+    cities() { (cd "$zone" 2>/dev/null && ls); }
+
+    run_dpkg --install "$deb"
+    [[ -d $zone && ! -L $zone ]] || fail "the package made no folder /var/lib/lumetra/zone"
+    expect_equal "the street directories' folder" "root root drwxr-xr-x" \
+        "$(stat -c '%U %G %A' "$zone")"
+    expect_equal "the cities of a new install" "" "$(cities | xargs)"
+    expect_equal "the program's zone" /var/lib/lumetra/zone \
+        "$(readlink "$system/usr/$INSTALL_DIR/zone")"
+
+    # A city added as the manual page says, with the package's own builder.
+    write_city "$scratch/added" roma
+    "$system/usr/$BINDIR/lumetra-data" build --zone "$scratch/added" \
+        "$system/var/lib/lumetra" >"$scratch/added.log" 2>&1 ||
+        fail "lumetra-data build --zone: $(cat "$scratch/added.log")"
+    expect_equal "the city added" "roma.loc roma.lox" "$(cities | xargs)"
+
+    run_dpkg --install "$deb"
+    expect_equal "the city after an upgrade" "roma.loc roma.lox" "$(cities | xargs)"
+    expect_equal "the program's zone after an upgrade" /var/lib/lumetra/zone \
+        "$(readlink "$system/usr/$INSTALL_DIR/zone")"
+
+    run_dpkg --remove lumetra
+    [[ ! -e $system/usr/$INSTALL_DIR ]] || fail "removing the package left $INSTALL_DIR"
+    expect_equal "the city after a removal" "roma.loc roma.lox" "$(cities | xargs)"
+
+    run_dpkg --purge lumetra
+    expect_equal "what a purge leaves besides dpkg's own files" "" \
+        "$(cd "$system" && find . -mindepth 1 -not -path './var/lib/dpkg*' \
+            -not -path ./var -not -path ./var/lib | sort | xargs)"
+}
+if ((EUID == 0)); then
+    install_round
+else
+    echo "skipped: installing the package with dpkg needs root"
+fi
 finish

@@ -4,9 +4,11 @@
 # shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
+# Not a word from the validator, its hints included: two main categories, for
+# one, are only a hint, and would list the program twice in some menus.
 if ! desktop-file-validate "$DESKTOP_FILE" >"$scratch/desktop.log" 2>&1; then
     fail "desktop-file-validate: $(cat "$scratch/desktop.log")"
-elif grep -v ': hint: ' "$scratch/desktop.log" | grep -q .; then
+elif [[ -s $scratch/desktop.log ]]; then
     fail "desktop-file-validate: $(cat "$scratch/desktop.log")"
 fi
 appstreamcli validate --no-net "$METAINFO_FILE" >"$scratch/appstream.log" 2>&1 ||

@@ -25,11 +25,13 @@ finish() {
 
 scratch=$(mktemp -d)
 started=()
+planted=() # files a check put outside the scratch folder, removed at the end
 cleanup() {
     local pid
     for pid in "${started[@]}"; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
+    rm -f "${planted[@]}"
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -51,11 +53,11 @@ with_folders() {
 }
 
 # Every entry an install puts under its prefix, as "MODE PATH" with PATH
-# relative to the prefix, sorted: the program's folder as the build made it
-# (with the files the program needs and zone/ whether the build made them or
-# not), the link and the tools, the desktop files, icons, manual pages, the
-# CSV sources, the licences and the changelog.
-expected_tree() {
+# relative to the prefix, sorted: the program's folder with the files the
+# program needs and its zone (an empty folder, or with ZONE_MODE lrwxrwxrwx a
+# link), whatever the build's zone holds; the link and the tools, the desktop
+# files, icons, manual pages, the CSV sources, the licences and the changelog.
+expected_tree() { # [ZONE_MODE]
     {
         echo "lrwxrwxrwx $BINDIR/lumetra"
         echo "-rwxr-xr-x $BINDIR/lumetra-data"
@@ -64,12 +66,7 @@ expected_tree() {
         for file in "${program_files[@]}"; do
             echo "-rw-r--r-- $INSTALL_DIR/$file"
         done
-        echo "drwxr-xr-x $INSTALL_DIR/zone"
-        (cd "$PROGRAM_DIR" && find . -mindepth 1 ! -name lumetra -printf '%y %P\n') |
-            while read -r type file; do
-                [[ $type == d ]] && echo "drwxr-xr-x $INSTALL_DIR/$file" ||
-                    echo "-rw-r--r-- $INSTALL_DIR/$file"
-            done
+        echo "${1:-drwxr-xr-x} $INSTALL_DIR/zone"
         echo "-rw-r--r-- $DATADIR/applications/$APP_ID.desktop"
         echo "-rw-r--r-- $DATADIR/metainfo/$APP_ID.metainfo.xml"
         echo "-rw-r--r-- $DATADIR/icons/hicolor/scalable/apps/$ICON_NAME.svg"
@@ -88,12 +85,14 @@ expected_tree() {
     } | with_folders | sort -u
 }
 
-# The installed files under PREFIX are the build's: the program's folder, the
+# The installed files under PREFIX are the build's: the program's files, the
 # desktop files, the icons drawn at their sizes, the manual pages.
 check_installed_files() { # PREFIX
-    local prefix=$1
-    diff -r -x lumetra "$PROGRAM_DIR" "$prefix/$INSTALL_DIR" >"$scratch/diff" ||
-        fail "the installed program's folder differs from the build's: $(cat "$scratch/diff")"
+    local prefix=$1 file
+    for file in "${program_files[@]}"; do
+        cmp -s "$PROGRAM_DIR/$file" "$prefix/$INSTALL_DIR/$file" ||
+            fail "the installed $file differs from the build's"
+    done
     cmp -s "$DESKTOP_FILE" "$prefix/$DATADIR/applications/$APP_ID.desktop" ||
         fail "the installed desktop entry differs from the build's"
     cmp -s "$METAINFO_FILE" "$prefix/$DATADIR/metainfo/$APP_ID.metainfo.xml" ||
@@ -117,6 +116,19 @@ check_installed_files() { # PREFIX
         "$(readlink -f "$prefix/$BINDIR/lumetra")"
     [[ $(readlink "$prefix/$BINDIR/lumetra") != /* ]] ||
         fail "the link in $BINDIR is absolute: $(readlink "$prefix/$BINDIR/lumetra")"
+}
+
+# A street directory of eight streets for the city BASE, in SOURCE/zone, for
+# lumetra-data build --zone.
+write_city() { # SOURCE BASE
+    mkdir -p "$1/zone"
+    {
+        echo "Via,Denom,Pv,Cap,Uff,Civici"
+        local street
+        for street in A B C D E F G H; do
+            echo "VIA $street,VIA,RM,00100,,"
+        done
+    } >"$1/zone/$2.csv"
 }
 
 # Starts Xvfb on a free display and exports DISPLAY.
@@ -182,6 +194,6 @@ check_start() { # PROGRAM FOLDER
     }
     expect_equal "the working folder of $program" "$(realpath "$folder")" \
         "$(readlink "/proc/$pid/cwd")"
-    expect_equal "$program --version while it runs" "lumetra $VERSION" \
+    expect_equal "$program --version while it runs" "lumetra $VERSION (dati al $DATA_DATE_IT)" \
         "$(TMPDIR="$scratch/tmp" "$program" --version)"
 }

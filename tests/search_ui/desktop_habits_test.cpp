@@ -54,6 +54,12 @@ TEST_P(Habits, TheWheelScrollsALinePerNotchAsTheArrowsDo) {
         {"AwayOverTheBar", "scroll %B 3\nscroll %B 3\nwheel %B 2",
          "scroll %B 3\nscroll %B 3\nscroll %B 0\nscroll %B 0\nscroll %B 8"},
         {"AwayAboveTheFirstEntry", "wheel %B 2", "scroll %B 0\nscroll %B 0\nscroll %B 8"},
+        // A touchpad or a fine wheel sends parts of a notch: a line once
+        // they add up to one, and nothing before.
+        {"PartsOfANotchOverTheGrid", "wheel %G -3 40", "scroll %B 1\nscroll %B 8"},
+        {"PartsNotYetANotch", "wheel %G -2 40", ""},
+        {"PartsOfTwoNotchesOverTheBar", "scroll %B 3\nwheel %B 7 40",
+         "scroll %B 3\nscroll %B 0\nscroll %B 8\nscroll %B 0\nscroll %B 8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

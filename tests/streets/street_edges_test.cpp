@@ -48,6 +48,20 @@ std::vector<int> range(int first, int last) {
     return entries;
 }
 
+// Bari: VIA S000 to VIA S029, then ZONA S999: two keys, the run of ZONA
+// starting at 31.
+Rows streetsEndingInAnotherKey() {
+    Rows rows = numberedStreets(30);
+    rows.push_back({"ZONA S999", "VIA", "BA", "70100", "BARI 1", ""});
+    return rows;
+}
+
+// Bari's index with its first key, VIA, made VIB; its last key still covers
+// the last street.
+void withoutKeyVia(const ProgramDir& d) {
+    data::test::patchRecord(d / "zone/bari.lox", TChiaveRec::Size, 0, 3, {'B'});
+}
+
 struct EdgeCase {
     const char* name = "";
     std::function<void(const ProgramDir&)> before = {}; // damage before the program starts
@@ -99,6 +113,20 @@ const EdgeCase kCases[] = {
      .shown = range(27, 29),
      .bar = 27,
      .note = "CIVICI 27"},
+    // An index without the key of the first three letters typed (Bari's
+    // first key, VIA, made VIB): a longer text is looked for among the first four
+    // streets, and the fourth is found; the fifth is not looked for.
+    {.name = "FourthStreetFoundWithoutItsKey",
+     .before = [](const ProgramDir& d) { withoutKeyVia(d); },
+     .script = "menu Stradari1\ncity 1\ntype via s003\nkey Return",
+     .shown = range(3, 9),
+     .bar = 1,
+     .note = "CIVICI 3"},
+    {.name = "FifthStreetNotLookedForWithoutItsKey",
+     .before = [](const ProgramDir& d) { withoutKeyVia(d); },
+     .script = "menu Stradari1\ncity 1\ntype via s004\nkey Return",
+     .shown = range(0, 6),
+     .note = "CIVICI 0"},
     // After a thumb release the grid remembers the row it has made current:
     // switching away and back highlights it, not the row before the release.
     {.name = "ThumbReleaseRemembersRow0",
@@ -189,7 +217,8 @@ TEST_P(StreetEdges, LeaveTheWindowSound) {
                    {{"roma", numberedStreets(30)},
                     {"milano", streetsWithoutCivics(12)},
                     {"napoli", numberedStreets(12)},
-                    {"torino", twoKeyStreets()}}};
+                    {"torino", twoKeyStreets()},
+                    {"bari", streetsEndingInAnotherKey()}}};
     if (c.before)
         c.before(dir);
     auto run = drive(dir.path(), QString(c.script) + "\nstate");

@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include "data/csv_reader.h"
 #include "data/csv_writer.h"
 
 #include <cstdlib>
@@ -76,6 +77,20 @@ SourceFixture smallSources() {
     for (char c : std::string("HGFEDCBA"))
         f.zone["milano"].push_back({std::string("STRADA ") + c, "VIA", "MI", "20121", "", ""});
     return f;
+}
+
+Rows readCsv(const fs::path& file) {
+    if (!fs::exists(file))
+        throw std::runtime_error("cannot read " + file.string());
+    std::ifstream in(file, std::ios::binary);
+    CsvReader reader(in);
+    Rows rows;
+    while (auto row = reader.next())
+        rows.push_back(std::move(row->fields));
+    if (const auto& error = reader.error())
+        throw std::runtime_error(file.string() + ":" + std::to_string(error->line) + ": " +
+                                 error->message);
+    return rows;
 }
 
 std::string readBytes(const fs::path& file) {

@@ -48,6 +48,10 @@ struct SourceFixture {
 // Milano's without any.
 SourceFixture smallSources();
 
+// The rows of a CSV file, its header row first; throws when the file cannot
+// be read or is not well-formed CSV.
+Rows readCsv(const std::filesystem::path& file);
+
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 // Overwrites bytes of one record (0-based) of a file of records of size

@@ -77,12 +77,15 @@ TEST(HelpViewerTest, AMissingHelpFileIsReported) {
     EXPECT_EQ(helpWindow(), nullptr);
 }
 
-// The build fills in the folders where the program is installed (@NAME@ in
-// the source) with absolute paths, and changes nothing else.
+// The build fills in the date of the data (@LUMETRA_DATA_DATE_IT@ in the
+// source) in Italian words and the folders where the program is installed
+// (the other @NAME@) with absolute paths, and changes nothing else.
 TEST(HelpFileTest, IsInTheProgramFolderWithItsFoldersFilledIn) {
     const QString source = QString::fromUtf8(contentsOf(helpSource));
     ASSERT_TRUE(source.contains(QRegularExpression("@[A-Z_]+@")));
+    ASSERT_TRUE(source.contains("@LUMETRA_DATA_DATE_IT@"));
     QString pattern = QRegularExpression::escape(source);
+    pattern.replace(QRegularExpression(R"(\\@LUMETRA_DATA_DATE_IT\\@)"), R"(\d{1,2} [a-z]+ \d{4})");
     pattern.replace(QRegularExpression(R"(\\@[A-Z_]+\\@)"), R"(/[^<\s]+)");
     const QString installed = QString::fromUtf8(contentsOf(installedHelp));
     EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(pattern))

@@ -3,14 +3,99 @@
 // input; otherwise ends at once, silently, with status 0. With "spawn" as its
 // second argument, an admitted copy first starts a program of its own that
 // outlives it (sleep), and prints "admitted <its process id>".
+//
+// With "window" as its second argument, the copy has a window, as the program
+// does: an admitted copy shows it minimised behind another window of its own,
+// and each time another start calls it brings it forward and prints
+// "forward minimised=<0|1> active=<0|1>"; a refused copy calls the running
+// one before it ends.
+//
+// "listen-as UID PATH" is none of the copies: a listener on a socket at PATH,
+// made by this user and given to user UID before it listens, that prints
+// "listening", then, for each line on its input, what the first caller sent
+// ("heard <text>", "heard nothing" or "no caller").
 #include "toolkit/single_instance.h"
 
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <iostream>
 #include <string>
 
+namespace {
+
+int listenAs(uid_t user, const std::string& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0 ||
+        ::listen(socket, 8) != 0)
+        return 1;
+    std::cout << "listening" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        pollfd waiting{socket, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1) {
+            std::cout << "no caller" << std::endl;
+            continue;
+        }
+        const int call = ::accept(socket, nullptr, nullptr);
+        char text[32] = {};
+        const ssize_t got = ::read(call, text, sizeof text - 1);
+        ::close(call);
+        if (got > 0)
+            std::cout << "heard " << std::string(text, static_cast<std::size_t>(got) - 1)
+                      << std::endl;
+        else
+            std::cout << "heard nothing" << std::endl;
+    }
+    return 0;
+}
+
+int withWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    lumetra::SingleInstanceLock lock(QString::fromLocal8Bit(argv[1]));
+    if (!lock.admitted()) {
+        lock.callRunningCopy();
+        return 0;
+    }
+    QWidget window;
+    QWidget other;
+    window.showMinimized();
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    lock.onCalled([&window] {
+        lumetra::bringForward(&window);
+        QCoreApplication::processEvents();
+        std::cout << "forward minimised=" << window.isMinimized()
+                  << " active=" << window.isActiveWindow() << std::endl;
+    });
+    // A line (or the end) on the input ends the copy.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::cout << "admitted minimised=" << window.isMinimized()
+              << " active=" << window.isActiveWindow() << std::endl;
+    return app.exec();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "listen-as")
+        return listenAs(static_cast<uid_t>(std::stoul(argv[2])), argv[3]);
+    if (argc == 3 && std::string(argv[2]) == "window")
+        return withWindow(argc, argv);
     const bool spawn = argc == 3 && std::string(argv[2]) == "spawn";
     if (argc != 2 && !spawn)
         return 2;

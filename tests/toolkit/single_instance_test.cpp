@@ -1,7 +1,9 @@
 // The single-instance lock, taken by copies of a probe program
 // (instance_probe.cpp) in a temporary folder of the test's own: one copy per
 // user, a lock in the user's own folder that no other user can take or
-// block, never blocked by a copy that died.
+// block, never blocked by a copy that died; and the socket beside it, through
+// which a second start brings the running copy's window forward, talking
+// only to the same user's copies.
 #include "support/case_name.h"
 #include "support/instance_lock.h"
 
@@ -11,10 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <signal.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,15 +52,20 @@ protected:
             ::close(fd);
     }
 
-    // A running copy of the probe, as this user or, with command, as the
-    // one command runs programs as.
+    // The probe running with these arguments, as this user or, with
+    // command, as the one command runs programs as.
+    QProcess& startProbe(const QStringList& arguments, const QStringList& command = {}) {
+        auto& probe = copies_.emplace_back(std::make_unique<QProcess>());
+        probe->setProcessEnvironment(environment);
+        QStringList line = command;
+        line << QStringLiteral(INSTANCE_PROBE) << arguments;
+        probe->start(line.takeFirst(), line);
+        return *probe;
+    }
+
+    // A running copy of the probe.
     QProcess& startCopy(const QStringList& extra = {}, const QStringList& command = {}) {
-        auto& copy = copies_.emplace_back(std::make_unique<QProcess>());
-        copy->setProcessEnvironment(environment);
-        QStringList arguments = command;
-        arguments << QStringLiteral(INSTANCE_PROBE) << QString::fromStdString(kName) << extra;
-        copy->start(arguments.takeFirst(), arguments);
-        return *copy;
+        return startProbe(QStringList{QString::fromStdString(kName)} << extra, command);
     }
 
     // Waits for a copy to report that it was admitted; the rest of its line
@@ -80,7 +91,25 @@ protected:
         copy.waitForFinished(patience);
     }
 
+    // The next line a copy prints, without its line break; empty if none
+    // comes.
+    static std::string nextLine(QProcess& copy) {
+        while (!copy.canReadLine())
+            if (!copy.waitForReadyRead(patience))
+                return {};
+        return copy.readLine().trimmed().toStdString();
+    }
+
+    // Ends a copy with a window and gives what it printed that was not read.
+    static std::string releaseAndRest(QProcess& copy) {
+        release(copy);
+        return copy.readAll().toStdString();
+    }
+
     fs::path ownFallbackLock() const { return fallbackLock(temp.tmp(), kName, ::geteuid()); }
+    fs::path socketOf(uid_t user) const {
+        return fallbackLock(temp.tmp(), kName, user).parent_path() / (kName + ".instance.socket");
+    }
 
     SharedTemp temp;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -150,6 +179,135 @@ TEST_F(SingleInstance, WithoutAUsableTemporaryFolderEveryCopyRuns) {
         release(first);
         release(second);
     }
+}
+
+constexpr const char* kForward = "forward minimised=0 active=1";
+
+// A second start brings the running copy's window forward, restored from
+// minimised and active, each time, and ends at once, silently, with status 0.
+// The socket is the user's alone and goes when the copy ends.
+TEST_F(SingleInstance, ASecondStartBringsTheRunningWindowForward) {
+    QProcess& first = startCopy({"window"});
+    QByteArray shown;
+    ASSERT_TRUE(admitted(first, &shown));
+    EXPECT_EQ(shown, "minimised=1 active=0");
+    struct stat socket {};
+    ASSERT_EQ(::lstat(socketOf(::geteuid()).c_str(), &socket), 0);
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_mode & 0777, 0600u);
+
+    for (int start = 1; start <= 2; ++start) {
+        EXPECT_TRUE(refused(startCopy({"window"}))) << start;
+        EXPECT_EQ(nextLine(first), kForward) << start;
+    }
+    EXPECT_EQ(releaseAndRest(first), "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(socketOf(::geteuid()))));
+}
+
+// The socket of a copy that was killed stays behind, dead: the next copy
+// replaces it, and a start after it brings the new copy forward.
+TEST_F(SingleInstance, TheSocketOfACopyThatDiedIsReplaced) {
+    QProcess& first = startCopy({"window"});
+    ASSERT_TRUE(admitted(first));
+    first.kill();
+    first.waitForFinished(patience);
+    ASSERT_TRUE(fs::exists(fs::symlink_status(socketOf(::geteuid()))));
+
+    QProcess& second = startCopy({"window"});
+    ASSERT_TRUE(admitted(second));
+    EXPECT_TRUE(refused(startCopy({"window"})));
+    EXPECT_EQ(nextLine(second), kForward);
+    release(second);
+}
+
+// Whatever is at the socket's place, a second start ends at once: a dead
+// socket beside a running copy, or a copy that never answers (its calls fill
+// up the socket's queue).
+TEST_F(SingleInstance, ASecondStartNeverWaitsForTheRunningCopy) {
+    QProcess& first = startCopy();
+    ASSERT_TRUE(admitted(first));
+    for (int start = 1; start <= 12; ++start)
+        EXPECT_TRUE(refused(startCopy({"window"}))) << start;
+
+    const fs::path path = socketOf(::geteuid());
+    fs::remove(path);
+    const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(dead, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(dead);
+    EXPECT_TRUE(refused(startCopy({"window"})));
+    release(first);
+}
+
+// A socket that is not the user's alone is never called: open to others, or
+// made by another user. The running copy hears only the start after its
+// socket is the user's alone again.
+TEST_F(SingleInstance, ASocketThatIsNotTheUsersAloneIsNotCalled) {
+    QProcess& first = startCopy({"window"});
+    ASSERT_TRUE(admitted(first));
+    const fs::path path = socketOf(::geteuid());
+    std::string why;
+    const bool root = asOtherUser(why).has_value();
+
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    EXPECT_TRUE(refused(startCopy({"window"})));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    if (root) {
+        ASSERT_EQ(::lchown(path.c_str(), kOtherUser, kOtherUser), 0);
+        EXPECT_TRUE(refused(startCopy({"window"})));
+        ASSERT_EQ(::lchown(path.c_str(), ::geteuid(), ::getegid()), 0);
+    }
+    EXPECT_TRUE(refused(startCopy({"window"})));
+    EXPECT_EQ(nextLine(first), kForward);
+    EXPECT_EQ(releaseAndRest(first), "");
+}
+
+// The user's own socket file, but listened on by another user's process: a
+// second start connects, sees who listens, and says nothing.
+TEST_F(SingleInstance, AListenerOfAnotherUserIsToldNothing) {
+    std::string why;
+    if (!asOtherUser(why))
+        GTEST_SKIP() << why;
+    QProcess& first = startCopy();
+    ASSERT_TRUE(admitted(first));
+    const fs::path path = socketOf(::geteuid());
+    fs::remove(path);
+    QProcess& stranger = startProbe(
+        {"listen-as", QString::number(kOtherUser), QString::fromStdString(path.string())});
+    ASSERT_EQ(nextLine(stranger), "listening");
+
+    EXPECT_TRUE(refused(startCopy({"window"})));
+    stranger.write("\n");
+    EXPECT_EQ(nextLine(stranger), "heard nothing");
+    release(first);
+}
+
+// A copy answers only its own user's starts: a call from another user (here
+// root, who can reach any folder) is not heeded.
+TEST_F(SingleInstance, ACallFromAnotherUserIsNotHeeded) {
+    std::string why;
+    const auto other = asOtherUser(why);
+    if (!other)
+        GTEST_SKIP() << why;
+    QProcess& theirs = startCopy({"window"}, *other);
+    ASSERT_TRUE(admitted(theirs));
+    const fs::path path = socketOf(kOtherUser);
+
+    const int call = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::connect(call, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // The copy may drop a caller of another user before the line arrives:
+    // whether the sending succeeds does not matter, only that it is not heeded.
+    (void)::send(call, "forward\n", 8, MSG_NOSIGNAL);
+    ::close(call);
+
+    EXPECT_TRUE(refused(startCopy({"window"}, *other)));
+    EXPECT_EQ(nextLine(theirs), kForward);
+    EXPECT_EQ(releaseAndRest(theirs), "");
 }
 
 // Where the lock lives: $XDG_RUNTIME_DIR when it is the user's alone,

@@ -8,6 +8,8 @@
 #include "data/output_switch.h"
 #include "data/sources.h"
 
+#include <stdexcept>
+
 namespace lumetra::data {
 namespace fs = std::filesystem;
 namespace {
@@ -20,9 +22,27 @@ void writeRecords(FileSteps& steps, const fs::path& file, const std::vector<Rec>
     steps.writeFile(file, bytes);
 }
 
+// Writes the files of each city into dir / zone and gives the paths that the
+// build owns, relative to dir: the files written and the civic files of
+// cities that now have none.
+std::set<fs::path> writeCities(FileSteps& steps, const fs::path& dir, const fs::path& zone,
+                               const std::vector<CityFiles>& cities) {
+    std::set<fs::path> built;
+    if (!cities.empty() && !zone.empty())
+        steps.makeFolder(dir / zone);
+    for (const auto& city : cities) {
+        const std::string stem = (zone / city.base).string();
+        writeRecords(steps, dir / (stem + ".loc"), city.streets);
+        writeRecords(steps, dir / (stem + ".lox"), city.index);
+        if (!city.civici.empty())
+            writeRecords(steps, dir / (stem + ".civ"), city.civici);
+        built.insert({stem + ".loc", stem + ".lox", stem + ".civ"});
+    }
+    return built;
+}
+
 // Writes the data files into dir and gives every path that the build owns,
-// relative to dir: the files written and the civic files of cities that now
-// have none.
+// relative to dir.
 std::set<fs::path> writeAll(FileSteps& steps, const fs::path& dir, const LocalityFiles& loc,
                             const std::vector<CityFiles>& cities) {
     std::set<fs::path> built;
@@ -37,17 +57,7 @@ std::set<fs::path> writeAll(FileSteps& steps, const fs::path& dir, const Localit
     put(LocapvCod, loc.pvEntries);
     put(LocapvCox, loc.pvIndex);
     put(CapPv, loc.provinces);
-    if (!cities.empty())
-        steps.makeFolder(dir / "zone");
-    for (const auto& city : cities) {
-        fs::path stem = fs::path("zone") / city.base;
-        put(stem.string() + ".loc", city.streets);
-        put(stem.string() + ".lox", city.index);
-        if (city.civici.empty())
-            built.insert(stem.string() + ".civ");
-        else
-            put(stem.string() + ".civ", city.civici);
-    }
+    built.merge(writeCities(steps, dir, "zone", cities));
     return built;
 }
 
@@ -58,37 +68,66 @@ std::string summary(const LocalityFiles& loc, const std::vector<CityFiles>& citi
                            loc.provinces.size(), cities.size()});
 }
 
-} // namespace
-
-BuildResult build(const fs::path& source, const fs::path& output) {
-    FileSteps steps;
-    return build(source, output, steps);
+// The folder the build replaces, as named: OUTPUT however written (with a
+// trailing slash or not), or its zone folder.
+fs::path namedFolder(const fs::path& output, BuildScope scope) {
+    fs::path folder = fs::absolute(output).lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    return scope == BuildScope::Streets ? folder / "zone" : folder;
 }
 
-BuildResult build(const fs::path& source, const fs::path& output, FileSteps& steps) {
+// A link to a folder stays a link: the folder it names is rebuilt.
+fs::path followLink(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(folder, ec)))
+        return folder;
+    fs::path target = fs::canonical(folder, ec);
+    if (ec)
+        throw FileError("seguire il collegamento", folder, ec.value());
+    return target;
+}
+
+} // namespace
+
+BuildResult build(const fs::path& source, const fs::path& output, BuildScope scope) {
+    FileSteps steps;
+    return build(source, output, steps, scope);
+}
+
+BuildResult build(const fs::path& source, const fs::path& output, FileSteps& steps,
+                  BuildScope scope) {
     BuildResult result;
-    Sources sources = readSources(source, result.errors);
+    const bool everything = scope == BuildScope::Everything;
+    Sources sources =
+        everything ? readSources(source, result.errors) : readStreetSources(source, result.errors);
+    if (!everything && result.errors.empty() && sources.cities.empty())
+        result.errors.push_back("zone: nessuno stradario <città>.csv in " +
+                                (source / "zone").string());
     if (!result.errors.empty())
         return result;
 
-    LocalityFiles loc = layOutLocalities(sources.localities, sources.provinces);
+    LocalityFiles loc;
+    if (everything)
+        loc = layOutLocalities(sources.localities, sources.provinces);
     std::vector<CityFiles> cities;
     for (const auto& city : sources.cities)
         cities.push_back(layOutCity(city));
 
-    fs::path folder = fs::absolute(output).lexically_normal();
-    if (!folder.has_filename())
-        folder = folder.parent_path();
+    fs::path folder = namedFolder(output, scope);
     try {
-        // A link to the folder stays a link: the folder it names is rebuilt.
+        folder = followLink(folder);
+        // A zone folder that is a link (the installed program's, to a folder
+        // outside /usr) is not a whole build's to replace: its cities are
+        // built through it with --zone.
         std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(folder, ec))) {
-            folder = fs::canonical(folder, ec);
-            if (ec)
-                throw FileError("seguire il collegamento", output, ec.value());
-        }
+        if (everything && !cities.empty() &&
+            fs::is_symlink(fs::symlink_status(folder / "zone", ec)))
+            throw std::runtime_error("zone è un collegamento a una cartella: gli stradari vi si "
+                                     "costruiscono con lumetra-data build --zone");
         OutputSwitch replacement(folder, steps);
-        replacement.complete(writeAll(steps, replacement.staged(), loc, cities));
+        replacement.complete(everything ? writeAll(steps, replacement.staged(), loc, cities)
+                                        : writeCities(steps, replacement.staged(), {}, cities));
         for (const auto& note : replacement.switchIn())
             result.notes.push_back(folder.string() + ": " + note);
     } catch (const std::exception& e) {
@@ -96,7 +135,9 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
         return result;
     }
     result.ok = true;
-    result.summary = summary(loc, cities, folder);
+    result.summary = everything ? summary(loc, cities, folder)
+                                : "File delle vie costruiti in " + folder.string() + ": " +
+                                      counted(cities.size(), "città", "città");
     return result;
 }
 

@@ -8,6 +8,15 @@ namespace lumetra::data {
 
 class FileSteps;
 
+// What a build writes: every data file, or the street files alone.
+enum class BuildScope {
+    Everything,
+    // Only OUTPUT/zone, from SOURCE/zone/<base>.csv: the locality files and
+    // their sources are left alone. OUTPUT/zone, or the folder it links to,
+    // is wholly old or wholly new as OUTPUT is in a whole build.
+    Streets,
+};
+
 struct BuildResult {
     bool ok = false;
     std::vector<std::string> errors; // "<file>:<line>: <field>: <what>", one per problem
@@ -22,10 +31,11 @@ struct BuildResult {
 // holds the seven locality files and the files of each city of the sources;
 // everything else of the old folder is kept, the files of cities without a
 // source among them. `ok` is true only once the new folder is in place.
-BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output);
+BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output,
+                  BuildScope scope = BuildScope::Everything);
 
 // The same, through the given filesystem steps.
 BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output,
-                  FileSteps& steps);
+                  FileSteps& steps, BuildScope scope = BuildScope::Everything);
 
 } // namespace lumetra::data

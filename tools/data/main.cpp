@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* Usage = "Uso: lumetra-data build SORGENTE DESTINAZIONE\n"
+constexpr const char* Usage = "Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE\n"
                               "     lumetra-data check CARTELLA\n"
                               "     lumetra-data --help | --version\n";
 
@@ -21,6 +21,11 @@ constexpr const char* Help =
     "                               province.csv, zone/<città>.csv) e scrive i file\n"
     "                               dei dati in DESTINAZIONE; se c'è un errore,\n"
     "                               DESTINAZIONE resta com'era\n"
+    "  build --zone SORGENTE DESTINAZIONE\n"
+    "                               costruisce solo gli stradari: legge\n"
+    "                               SORGENTE/zone/<città>.csv e ricostruisce\n"
+    "                               DESTINAZIONE/zone (o la cartella a cui punta),\n"
+    "                               senza toccare il resto\n"
     "  check CARTELLA               controlla i file dei dati di CARTELLA e segnala\n"
     "                               ogni incoerenza\n"
     "  -h, --help                   mostra questo aiuto ed esce\n"
@@ -29,8 +34,8 @@ constexpr const char* Help =
     "I dati del programma si cambiano solo con lumetra-data build, mai copiando file\n"
     "sopra quelli del programma mentre Lumetra è aperto.\n";
 
-int runBuild(const char* source, const char* output) {
-    auto result = lumetra::data::build(source, output);
+int runBuild(const char* source, const char* output, lumetra::data::BuildScope scope) {
+    auto result = lumetra::data::build(source, output, scope);
     for (const auto& error : result.errors)
         std::cerr << error << '\n';
     if (!result.ok) {
@@ -69,8 +74,11 @@ int main(int argc, char** argv) {
         std::cout << "lumetra-data " LUMETRA_VERSION "\n";
         return 0;
     }
-    if (command == "build" && argc == 4)
-        return runBuild(argv[2], argv[3]);
+    const bool streets = argc > 2 && std::string_view(argv[2]) == "--zone";
+    if (command == "build" && !streets && argc == 4)
+        return runBuild(argv[2], argv[3], lumetra::data::BuildScope::Everything);
+    if (command == "build" && streets && argc == 5)
+        return runBuild(argv[3], argv[4], lumetra::data::BuildScope::Streets);
     if (command == "check" && argc == 3)
         return runCheck(argv[2]);
     std::cerr << Usage;

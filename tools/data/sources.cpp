@@ -1,6 +1,7 @@
 #include "data/sources.h"
 
 #include "common/cp1252.h"
+#include "common/postal_capitals.h"
 #include "common/zone_cities.h"
 #include "data/csv_reader.h"
 #include "data/data_counts.h"
@@ -19,7 +20,17 @@
 namespace lumetra::data {
 namespace {
 
-enum class Rule { Text, Search, PostalCode, ProvinceCode, RequiredProvinceCode, PostalCodeList };
+// Search: a name that a search finds; Name: another name. Both are taken in
+// the postal capital form the search boxes write (common/postal_capitals.h).
+enum class Rule {
+    Text,
+    Search,
+    Name,
+    PostalCode,
+    ProvinceCode,
+    RequiredProvinceCode,
+    PostalCodeList
+};
 
 struct Column {
     const char* name;
@@ -33,10 +44,10 @@ constexpr Column LocalitaColumns[] = {
     {"Pv", TLocalitaRec::PvField.capacity, Rule::ProvinceCode},
     {"Rec", TLocalitaRec::RecField.capacity, Rule::Text},
     {"Cap", TLocalitaRec::CapField.capacity, Rule::PostalCode},
-    {"Bil", TLocalitaRec::BilField.capacity, Rule::Text},
+    {"Bil", TLocalitaRec::BilField.capacity, Rule::Name},
     {"Note", TLocalitaRec::NoteField.capacity, Rule::Text},
     {"Caps", 0, Rule::PostalCodeList},
-    {"Alias", TLocalitaRec::LocField.capacity, Rule::Text, true},
+    {"Alias", TLocalitaRec::LocField.capacity, Rule::Name, true},
 };
 
 constexpr Column ProvinceColumns[] = {
@@ -177,9 +188,13 @@ private:
     }
 
     std::string convertField(int line, std::string_view utf8, const Column& column) {
-        auto encoded = utf8ToCp1252(utf8);
+        std::optional<std::string> form;
+        if (column.rule == Rule::Search || column.rule == Rule::Name)
+            form = postalCapitals(utf8);
+        const std::string_view stored = form ? std::string_view(*form) : utf8;
+        auto encoded = utf8ToCp1252(stored);
         if (!encoded) {
-            error(line, column.name, unencodable(utf8));
+            error(line, column.name, unencodable(stored));
             return {};
         }
         const std::string& text = *encoded;
@@ -193,6 +208,7 @@ private:
                       std::to_string(column.capacity));
         switch (column.rule) {
         case Rule::Text:
+        case Rule::Name:
             break;
         case Rule::Search:
             if (text.empty())
@@ -419,6 +435,12 @@ Sources readSources(const std::filesystem::path& source, std::vector<std::string
     Sources sources;
     auto provinces = readProvinces(source, sources, errors);
     readLocalities(source, sources, errors, provinces);
+    readCities(source, sources, errors);
+    return sources;
+}
+
+Sources readStreetSources(const std::filesystem::path& source, std::vector<std::string>& errors) {
+    Sources sources;
     readCities(source, sources, errors);
     return sources;
 }

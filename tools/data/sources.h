@@ -40,4 +40,7 @@ struct Sources {
 // when none was added.
 Sources readSources(const std::filesystem::path& source, std::vector<std::string>& errors);
 
+// The same for the cities alone: every zone/<base>.csv of a source folder.
+Sources readStreetSources(const std::filesystem::path& source, std::vector<std::string>& errors);
+
 } // namespace lumetra::data

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace lumetra {
@@ -231,7 +232,7 @@ template <class T> T* Driver::find(const QString& name) const {
 const Driver::Verb Driver::kVerbs[] = {
     {"state", 0, -1, &Driver::printState},      {"type", 0, -1, &Driver::typeText},
     {"key", 0, -1, &Driver::pressKey},          {"menu", 0, -1, &Driver::chooseMenuItem},
-    {"scroll", 2, -1, &Driver::scroll},         {"wheel", 2, 2, &Driver::turnWheel},
+    {"scroll", 2, -1, &Driver::scroll},         {"wheel", 2, 3, &Driver::turnWheel},
     {"click", 1, 1, &Driver::clickControl},     {"click", 2, 2, &Driver::clickGridRow},
     {"dblclick", 2, 2, &Driver::clickGridRow},  {"tick", 1, 2, &Driver::tickTimer},
     {"wait", 1, 1, &Driver::waitTime},          {"snapshot", 2, 2, &Driver::snapshot},
@@ -304,10 +305,18 @@ void Driver::turnWheel(const Action& action) {
     if (!control)
         return fail(action, "no such control");
     // Notches of 120 eighths of a degree; positive turns away from the user.
+    // Without DELTA the STEPS notches come in one event; with it, as a
+    // touchpad or a fine wheel sends them, |STEPS| events of DELTA eighths
+    // each.
+    const int steps = action.args[1].toInt();
+    const bool parts = action.args.size() == 3;
+    const int delta = parts ? std::abs(action.args[2].toInt()) * (steps < 0 ? -1 : 1) : steps * 120;
     const QPoint at = control->rect().center();
-    QWheelEvent wheel(at, control->mapToGlobal(at), {}, {0, action.args[1].toInt() * 120},
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(control, &wheel);
+    for (int i = 0; i < (parts ? std::abs(steps) : 1); ++i) {
+        QWheelEvent wheel(at, control->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &wheel);
+    }
 }
 
 void Driver::clickControl(const Action& action) {
