@@ -5,6 +5,7 @@
 #include "search_ui/form_builder.h"
 #include "search_ui/grid_keys.h"
 #include "search_ui/search_box.h"
+#include "search_ui/suggestion_list.h"
 #include "streets/street_search.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
@@ -101,6 +102,7 @@ void StreetWindow::buildLayout() {
     scrollBar_->setMax(0);
 
     hintLine_ = form.hintLine(this, "ZoneHint", 0, 290, 443, 20);
+    suggestions_ = new SuggestionList(searchBox_, this, "SuggerimentiZona");
 
     results_ = std::make_unique<ResultGrid>(grid_, scrollBar_, notesLabel_, notesText_,
                                             search_.rows().notes, false);
@@ -118,6 +120,8 @@ void StreetWindow::connectHandlers() {
         return QStringList{grid_->cell(0, row), grid_->cell(1, row),
                            search_.rows().codes.value(row)};
     };
+    results_->offerMenu([this](int row) { return search_.rows().codes.value(row); },
+                        [this] { openChosenRow(); });
     scrollBar_->onScroll =
         guarded([this](ScrollBar::ScrollCode code, int& pos) { scroll(code, pos); });
 }
@@ -281,6 +285,7 @@ void StreetWindow::onSearchTextChanged() {
     // nothing to search, and nothing is found.
     if (search_.count() == 0) {
         searchBox_->setNoMatch(!text.isEmpty());
+        suggestions_->withdraw();
         return;
     }
 
@@ -290,16 +295,27 @@ void StreetWindow::onSearchTextChanged() {
     if (keyDecides)
         searchBox_->setNoMatch(!text.isEmpty() && !run.keyFound);
     fill();
-    if (keyDecides)
-        return;
+    if (!keyDecides) {
+        searchBox_->setNoMatch(!search_.scan(run, text));
+        fill();
+    }
+    suggest(text);
+}
 
-    searchBox_->setNoMatch(!search_.scan(run, text));
-    fill();
+void StreetWindow::suggest(const QString& text) {
+    if (!searchBox_->noMatch()) {
+        suggestions_->withdraw();
+        return;
+    }
+    const QStringList names = search_.suggest(text, SuggestionList::kMostShown);
+    suggestions_->offer(names, names);
 }
 
 void StreetWindow::onSearchKey(int key) {
     if (key == Qt::Key_Escape)
         searchBox_->clear();
+    if (key == Qt::Key_Down && suggestions_->enterFromBox())
+        return;
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
         grid_->setFocus();
 }

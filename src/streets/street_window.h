@@ -18,6 +18,7 @@ namespace lumetra {
 class SearchBox;
 class StreetSearch;
 class StringGrid;
+class SuggestionList;
 
 // The street window: choose one of the cities whose postal code depends on
 // the street, then find streets as in the main window, seven rows at a time.
@@ -59,6 +60,9 @@ private:
     void showHint();
     void onApplicationActive();
     void onCityChosen();
+    // Offers what a failed search of text probably meant; withdraws the
+    // offer once the search succeeds.
+    void suggest(const QString& text);
     void onSearchKey(int key);
     void onGridKey(int key);
     void openChosenRow();
@@ -93,6 +97,7 @@ private:
     QLineEdit* generalCode_;
     QLabel* searchCaption_;
     SearchBox* searchBox_;
+    SuggestionList* suggestions_;
     QPushButton* closeButton_;
     QFrame* resultsPanel_;
     QLabel* streetHeading_;

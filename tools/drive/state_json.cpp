@@ -5,6 +5,7 @@
 #include "app/run_state.h"
 #include "locality/locality_view.h"
 #include "search_ui/search_box.h"
+#include "search_ui/suggestion_list.h"
 #include "sheets/detail_sheet.h"
 #include "sheets/locality_sheet.h"
 #include "streets/street_window.h"
@@ -41,6 +42,21 @@ template <class T> const T& control(const QWidget& window, const char* name) {
     qFatal("no control %s in %s", name, qPrintable(window.objectName()));
 }
 
+// The grid's context menu while it is open: each item's object name, text
+// and whether it can be chosen; empty while it is closed.
+QJsonArray contextMenuJson(const StringGrid* grid) {
+    QJsonArray items;
+    const auto* menu = grid->findChild<QMenu*>();
+    if (!menu || !menu->isVisible())
+        return items;
+    for (const QAction* item : menu->actions())
+        if (!item->isSeparator())
+            items.append(QJsonObject{{"name", item->objectName()},
+                                     {"text", item->text()},
+                                     {"enabled", item->isEnabled()}});
+    return items;
+}
+
 QJsonObject gridJson(const StringGrid* grid) {
     QJsonArray cells;
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -59,7 +75,8 @@ QJsonObject gridJson(const StringGrid* grid) {
             {"selection", QJsonArray{sel.left, sel.top, sel.right, sel.bottom}},
             {"focus", grid->hasFocus()},
             {"colWidths", colWidths},
-            {"rowHeight", grid->defaultRowHeight()}};
+            {"rowHeight", grid->defaultRowHeight()},
+            {"contextMenu", contextMenuJson(grid)}};
 }
 
 QJsonObject barJson(const ScrollBar* bar) {
@@ -74,9 +91,18 @@ QJsonObject editJson(const QLineEdit* edit) {
             {"visible", edit->isVisible()}};
 }
 
+// The box's suggestions as its list shows them; empty while none are shown.
+QJsonArray suggestionsJson(const SearchBox* box) {
+    for (const SuggestionList* list : box->window()->findChildren<SuggestionList*>())
+        if (list->box() == box)
+            return toJson(list->labels());
+    return {};
+}
+
 QJsonObject searchBoxJson(const SearchBox* box) {
     QJsonObject o = editJson(box);
     o["noMatch"] = box->noMatch();
+    o["suggestions"] = suggestionsJson(box);
     return o;
 }
 
