@@ -158,7 +158,8 @@ struct Words {
 };
 
 // Keystrokes that leave a search failing, in the program alone: the last
-// letter of each text typed onto the rest of it.
+// letter of each text typed onto the rest of it, then the suggestions the
+// window looks for once the keystroke has been handled.
 void failedKeystrokes(QLineEdit* box, const std::string& what, const std::vector<QString>& texts,
                       std::vector<Steps>& failed) {
     for (const QString& text : texts) {
@@ -166,9 +167,12 @@ void failedKeystrokes(QLineEdit* box, const std::string& what, const std::vector
         r.what = what + ", " + text.toStdString();
         for (int round = 0; round < 10 * kRounds; ++round) {
             box->setText(text.chopped(1));
+            QCoreApplication::sendPostedEvents();
             r.first.add(0, [&] { box->setText(text); });
+            r.second.add(0, [] { QCoreApplication::sendPostedEvents(); });
         }
         box->clear();
+        QCoreApplication::sendPostedEvents();
     }
 }
 
@@ -369,7 +373,8 @@ int main(int argc, char** argv) {
     printAims(lines);
     printTimings("First keystroke after start-up, locality mode", firsts, "keystroke", nullptr);
     printTimings("Refills on the last row", scrolls, "line down", "page down");
-    printTimings("Keystrokes that leave the search failing", failed, "keystroke", nullptr);
+    printTimings("Keystrokes that leave the search failing, then their suggestions", failed,
+                 "keystroke", "suggestions");
     fs::remove_all(root);
     return 0;
 }

@@ -176,6 +176,14 @@ void LocalityView::suggest(const QString& text) {
         suggestions_->withdraw();
         return;
     }
+    suggestions_->offerLater(guarded([this, text] { offerSuggestions(text); }));
+}
+
+void LocalityView::offerSuggestions(const QString& text) {
+    // The search may have changed meanwhile: its files, mode or text.
+    if (searchBox_->text() != text || !searchBox_->noMatch() || !search_.modeDef().suggestsNames ||
+        search_.recordCount() == 0)
+        return;
     QStringList labels, texts;
     for (const LocalitySuggestion& locality : search_.suggest(text, SuggestionList::kMostShown)) {
         labels << locality.name + " (" + locality.province + ")";

@@ -66,8 +66,10 @@ public:
 
 private:
     // Offers what a failed search of text probably meant, in a mode that
-    // searches by name; withdraws the offer once the search succeeds.
+    // searches by name, once the keystroke has been handled; withdraws the
+    // offer once the search succeeds.
     void suggest(const QString& text);
+    void offerSuggestions(const QString& text);
     void onSearchKey(int key);
     void onGridKey(int key);
     void openChosenRow();

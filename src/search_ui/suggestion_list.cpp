@@ -5,8 +5,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
-#include <algorithm>
+#include <utility>
 
 namespace lumetra {
 
@@ -42,7 +43,20 @@ void SuggestionList::offer(const QStringList& labels, const QStringList& texts) 
     show();
 }
 
+void SuggestionList::offerLater(std::function<void()> find) {
+    pendingFind_ = std::move(find);
+    if (findScheduled_)
+        return;
+    findScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        findScheduled_ = false;
+        if (auto pending = std::exchange(pendingFind_, {}))
+            pending();
+    });
+}
+
 void SuggestionList::withdraw() {
+    pendingFind_ = {};
     texts_.clear();
     clear();
     hide();

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include <functional>
+
 namespace lumetra {
 
 class SearchBox;
@@ -28,6 +30,13 @@ public:
     // takes them), at most kMostShown of them; hides the list when there are
     // none.
     void offer(const QStringList& labels, const QStringList& texts);
+    // Runs find, which finds the entries and offers them, once the event
+    // loop has handled what is waiting (the keystroke's repaint, the keys
+    // typed meanwhile): the search of a keystroke shows at once, and of
+    // several keystrokes typed or pasted together only the last one's
+    // suggestions are looked for.
+    void offerLater(std::function<void()> find);
+    // Hides the list; an offer still to be made is not made.
     void withdraw();
     // The labels shown; empty while the list is hidden.
     QStringList labels() const;
@@ -46,6 +55,8 @@ private:
 
     SearchBox* box_;
     QStringList texts_;
+    std::function<void()> pendingFind_;
+    bool findScheduled_ = false;
 };
 
 } // namespace lumetra

@@ -15,9 +15,11 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
@@ -47,6 +49,26 @@ private:
 
 } // namespace
 
+// The city list. Tab reaches it; the keys that choose an entry of the closed
+// list (the arrows, Home, End, a letter) choose a city as a click does, and
+// the list keeps the keyboard for the next key.
+class CityList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    // Whether the choice being handled comes from a key of the closed list.
+    bool choosingByKey() const { return choosingByKey_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QScopedValueRollback byKey(choosingByKey_, true);
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    bool choosingByKey_ = false;
+};
+
 StreetWindow::StreetWindow(const QString& folder, int screenPpi, StreetSearch& search,
                            QWidget* parent)
     : FixedDialog(parent), folder_(folder), screenPpi_(screenPpi), search_(search) {
@@ -68,9 +90,9 @@ void StreetWindow::buildLayout() {
     picture_ = form.label(this, "Image1", QString(), 24, 12, 55, 52);
     picture_->setPixmap(form.picture("envelope", 55, 52));
     cityCaption_ = form.label(this, "Label2", "Città", 128, 51, 40, 16);
-    cityList_ = new QComboBox(this);
+    cityList_ = new CityList(this);
     form.place(cityList_, "ComboBox1", 176, 48, 153, 21);
-    cityList_->setFocusPolicy(Qt::ClickFocus);
+    cityList_->setFocusPolicy(Qt::StrongFocus);
     setColours(cityList_, colours::Aqua);
     setHint(cityList_, "Seleziona la città di cui vuoi lo stradario");
     generalCodeCaption_ = form.label(this, "LCapGen", "C.A.P. Generico", 128, 50, 100, 16);
@@ -247,7 +269,8 @@ void StreetWindow::onCityChosen() {
     searchCaption_->show();
     searchBox_->clear();
     resultsPanel_->show();
-    searchBox_->setFocus();
+    if (!cityList_->choosingByKey())
+        searchBox_->setFocus();
 }
 
 void StreetWindow::closeCity() {
@@ -307,6 +330,13 @@ void StreetWindow::suggest(const QString& text) {
         suggestions_->withdraw();
         return;
     }
+    suggestions_->offerLater(guarded([this, text] { offerSuggestions(text); }));
+}
+
+void StreetWindow::offerSuggestions(const QString& text) {
+    // The search may have changed meanwhile: its city or its text.
+    if (searchBox_->text() != text || !searchBox_->noMatch() || !search_.isOpen())
+        return;
     const QStringList names = search_.suggest(text, SuggestionList::kMostShown);
     suggestions_->offer(names, names);
 }

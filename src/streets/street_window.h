@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -15,6 +14,7 @@ class QPushButton;
 
 namespace lumetra {
 
+class CityList;
 class SearchBox;
 class StreetSearch;
 class StringGrid;
@@ -60,9 +60,10 @@ private:
     void showHint();
     void onApplicationActive();
     void onCityChosen();
-    // Offers what a failed search of text probably meant; withdraws the
-    // offer once the search succeeds.
+    // Offers what a failed search of text probably meant, once the keystroke
+    // has been handled; withdraws the offer once the search succeeds.
     void suggest(const QString& text);
+    void offerSuggestions(const QString& text);
     void onSearchKey(int key);
     void onGridKey(int key);
     void openChosenRow();
@@ -92,7 +93,7 @@ private:
 
     QLabel* picture_;
     QLabel* cityCaption_;
-    QComboBox* cityList_;
+    CityList* cityList_;
     QLabel* generalCodeCaption_;
     QLineEdit* generalCode_;
     QLabel* searchCaption_;

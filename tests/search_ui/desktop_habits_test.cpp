@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -268,6 +269,64 @@ TEST_P(Habits, TheSuggestionsGoWhenTheyNoLongerApply) {
         EXPECT_EQ(side().searchBoxState(s)["suggestions"].toArray(), QJsonArray());
         EXPECT_EQ(side().gridState(s)["focus"].toBool(), c.gridFocus);
     }
+}
+
+// Where a control lies in its parent, from the layout the state gives.
+QRect placeOf(const QJsonObject& state, const QString& window, const QString& control) {
+    for (const QJsonValue& entry : state["layout"].toObject()[window].toArray())
+        if (entry.toObject()["name"].toString() == control) {
+            const QJsonObject o = entry.toObject();
+            return {o["left"].toInt(), o["top"].toInt(), o["width"].toInt(), o["height"].toInt()};
+        }
+    return {};
+}
+
+// The control that has the keyboard is marked by a ring two pixels wide just
+// outside it, in one colour, that follows the focus: from the search box to
+// the grid, into a detail sheet, and away while the program is not active.
+TEST_P(Habits, TheFocusedControlIsMarkedByARing) {
+    const QString panel = side().street ? "Panel2" : "Panel1";
+    const QString window = side().street ? "Zone" : "CapF";
+    QTemporaryDir pictures;
+    const QString boxPicture = pictures.filePath("box.png");
+    const QString gridPicture = pictures.filePath("grid.png");
+    const QJsonObject inBox = stateAfter("snapshot " + panel + " " + boxPicture);
+    const QJsonObject inGrid = stateAfter("key Return\nsnapshot " + panel + " " + gridPicture);
+    EXPECT_EQ(inBox["focusRing"].toObject()["around"].toString(), side().searchBox);
+    const QJsonObject ring = inGrid["focusRing"].toObject();
+    EXPECT_EQ(ring["around"].toString(), side().grid);
+    EXPECT_TRUE(ring["visible"].toBool());
+    const QRect grid = placeOf(inGrid, window, side().grid);
+    ASSERT_FALSE(grid.isEmpty());
+    const QRect around(ring["left"].toInt(), ring["top"].toInt(), ring["width"].toInt(),
+                       ring["height"].toInt());
+    EXPECT_EQ(around, grid.adjusted(-2, -2, 2, 2));
+
+    // Each side of the ring, both of its pixels, in one colour that is not
+    // there while the search box has the focus; on the right the scroll bar,
+    // which lies over the grid's last pixels, covers it.
+    const QImage marked(gridPicture);
+    const QImage unmarked(boxPicture);
+    ASSERT_FALSE(marked.isNull());
+    ASSERT_FALSE(unmarked.isNull());
+    const QPoint centre = around.center();
+    const QColor colour = marked.pixelColor(around.left(), centre.y());
+    for (const QPoint& at :
+         {QPoint(around.left(), centre.y()), QPoint(around.left() + 1, centre.y()),
+          QPoint(centre.x(), around.top()), QPoint(centre.x(), around.top() + 1),
+          QPoint(centre.x(), around.bottom()), QPoint(centre.x(), around.bottom() - 1)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        EXPECT_EQ(marked.pixelColor(at), colour);
+        EXPECT_NE(unmarked.pixelColor(at), colour);
+    }
+
+    const QJsonObject sheet = stateAfter("key Return\nkey Return");
+    EXPECT_EQ(sheet["focusRing"].toObject()["around"].toString(), "OKButton");
+    EXPECT_TRUE(stateAfter("key Return\napp deactivate")["focusRing"].isNull());
+    EXPECT_EQ(stateAfter("key Return\napp deactivate\napp activate")["focusRing"]
+                  .toObject()["around"]
+                  .toString(),
+              side().grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultGrid, Habits, ::testing::Values(&kMainGrid, &kStreetGrid), sideName);

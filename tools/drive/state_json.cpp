@@ -10,6 +10,7 @@
 #include "sheets/locality_sheet.h"
 #include "streets/street_window.h"
 #include "toolkit/application.h"
+#include "toolkit/focus_ring.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
 #include "toolkit/timer.h"
@@ -135,7 +136,9 @@ QJsonObject zoneJson(const StreetWindow& w) {
     return {{"caption", w.windowTitle()},
             {"ComboBox1", QJsonObject{{"index", cities.currentIndex()},
                                       {"top", cities.y()},
-                                      {"count", cities.count()}}},
+                                      {"count", cities.count()},
+                                      {"focus", cities.hasFocus()},
+                                      {"tabStop", bool(cities.focusPolicy() & Qt::TabFocus)}}},
             {"Label2", QJsonObject{{"top", control<QLabel>(w, "Label2").y()}}},
             {"LCapGen", shown("LCapGen")},
             {"ECapGen",
@@ -279,6 +282,20 @@ QJsonArray layoutJson(const QWidget& window) {
     return controls;
 }
 
+// The ring that marks the focused control: the control it surrounds, whether
+// it shows, and where, within the control's parent; null while there is none.
+QJsonValue focusRingJson() {
+    const FocusRing* ring = FocusRing::current();
+    if (!ring || !ring->control())
+        return QJsonValue::Null;
+    return QJsonObject{{"around", ring->control()->objectName()},
+                       {"visible", ring->isVisible()},
+                       {"left", ring->x()},
+                       {"top", ring->y()},
+                       {"width", ring->width()},
+                       {"height", ring->height()}};
+}
+
 } // namespace
 
 QJsonObject stateJson(MainWindow& main, const RunState& run) {
@@ -321,6 +338,7 @@ QJsonObject stateJson(MainWindow& main, const RunState& run) {
         layouts[sheet->objectName()] = layoutJson(*sheet);
     }
     o["layout"] = layouts;
+    o["focusRing"] = focusRingJson();
     return o;
 }
 
