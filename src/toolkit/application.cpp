@@ -1,7 +1,7 @@
 #include "toolkit/application.h"
 
-#include "toolkit/messages.h"
 #include "toolkit/focus_ring.h"
+#include "toolkit/messages.h"
 #include "toolkit/program_style.h"
 #include "toolkit/user_action.h"
 
