@@ -82,8 +82,10 @@ void SuggestionList::take(int entry) {
     if (entry < 0 || entry >= texts_.size())
         return;
     const QString text = texts_[entry];
-    withdraw();
+    // The keyboard goes back to the box before the list hides, so that it
+    // never passes through another control on the way.
     box_->setFocus(Qt::OtherFocusReason);
+    withdraw();
     // The name replaces the text as a whole: set over the text it shares a
     // beginning with, it would be taken for what follows that beginning,
     // and lose the white space around it as a pasted text does.
