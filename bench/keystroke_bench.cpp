@@ -6,8 +6,8 @@
 // the same grid rows from the entry found, so that the ratios compare the
 // search alone. The data sets are the bundled data and limit sets with 32,767
 // entries in one run in every mode and a city of 32,767 streets in one run.
-// Also times the first keystroke after start-up and the refills at the edge of
-// the result window.
+// Also times the first keystroke after start-up, keystrokes that leave a
+// search failing, and the refills at the edge of the result window.
 #include "baselines.h"
 #include "orderings.h"
 #include "timing.h"
@@ -157,6 +157,25 @@ struct Words {
     std::vector<QString> names, caps, provinces;
 };
 
+// Keystrokes that leave a search failing, in the program alone: the last
+// letter of each text typed onto the rest of it, then the suggestions the
+// window looks for once the keystroke has been handled.
+void failedKeystrokes(QLineEdit* box, const std::string& what, const std::vector<QString>& texts,
+                      std::vector<Steps>& failed) {
+    for (const QString& text : texts) {
+        Steps& r = failed.emplace_back();
+        r.what = what + ", " + text.toStdString();
+        for (int round = 0; round < 10 * kRounds; ++round) {
+            box->setText(text.chopped(1));
+            QCoreApplication::sendPostedEvents();
+            r.first.add(0, [&] { box->setText(text); });
+            r.second.add(0, [] { QCoreApplication::sendPostedEvents(); });
+        }
+        box->clear();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 // A control of a window by its object name.
 template <class T> T* control(QWidget& window, const char* name) {
     return window.findChild<T*>(name);
@@ -205,7 +224,8 @@ void benchMainWindow(const fs::path& dir, const std::string& set, const Words& w
 }
 
 void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
-                       std::vector<Line>& lines, std::vector<Steps>& scrolls) {
+                       const std::vector<QString>& failing, std::vector<Line>& lines,
+                       std::vector<Steps>& scrolls, std::vector<Steps>& failed) {
     RunState run(QString::fromStdString(dir.string()));
     MainWindow main(run);
     StreetWindow window(run.folder, main.logicalDpiY(), run.streets, &main);
@@ -223,13 +243,15 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     Line& line = lines.emplace_back();
     line.what = "limit, street window";
     RowFill fill(grid, control<ScrollBar>(window, "ScrollBar2"), 2, 4);
-    raceWithBaselines(
-        box, typing(words), line,
-        [box, &window] {
-            return QObject::connect(box, &QLineEdit::textChanged, &window,
-                                    guarded([&window] { window.onSearchTextChanged(); }));
-        },
-        streetOrdering(dir, "roma"), fill, StreetWindow::kVisibleRows, dir / "roma.sqlite");
+    auto program = [box, &window] {
+        return QObject::connect(box, &QLineEdit::textChanged, &window,
+                                guarded([&window] { window.onSearchTextChanged(); }));
+    };
+    raceWithBaselines(box, typing(words), line, program, streetOrdering(dir, "roma"), fill,
+                      StreetWindow::kVisibleRows, dir / "roma.sqlite");
+    auto connection = program();
+    failedKeystrokes(box, line.what, failing, failed);
+    QObject::disconnect(connection);
 
     Steps& r = scrolls.emplace_back();
     r.what = line.what;
@@ -248,6 +270,14 @@ void firstKeystroke(const fs::path& dir, const std::string& set, const QString& 
         auto* box = control<SearchBox>(window, "Cerca");
         r.first.add(static_cast<std::size_t>(i), [&] { box->setText(text); });
     }
+}
+
+// Failed keystrokes in the main window's locality mode, in which it starts.
+void benchFailedLocalities(const fs::path& dir, const std::string& set,
+                           const std::vector<QString>& failing, std::vector<Steps>& failed) {
+    RunState run(QString::fromStdString(dir.string()));
+    MainWindow window(run);
+    failedKeystrokes(control<SearchBox>(window, "Cerca"), set + ", locality", failing, failed);
 }
 
 void printLines(const std::vector<Line>& lines) {
@@ -317,7 +347,7 @@ int main(int argc, char** argv) {
     buildFolder(root / "limit-source", root / "limit");
 
     std::vector<Line> lines;
-    std::vector<Steps> scrolls, firsts;
+    std::vector<Steps> scrolls, firsts, failed;
     firstKeystroke(root / "bundled", "bundled", "R", firsts);
     firstKeystroke(root / "limit", "limit", "A", firsts);
     // The whole run scanned by the first search (a text pasted at once).
@@ -333,13 +363,18 @@ int main(int argc, char** argv) {
                      {"MI", "M", "X"}},
                     lines, scrolls);
     benchStreetWindow(root / "limit",
-                      {"VIA 00001", "VIA 16383", "VIA 32766", "VIA X", "VIALE", "XYZW"}, lines,
-                      scrolls);
+                      {"VIA 00001", "VIA 16383", "VIA 32766", "VIA X", "VIALE", "XYZW"},
+                      {"VIA X", "VIA 0000X", "XYZW", "S"}, lines, scrolls, failed);
+    benchFailedLocalities(root / "bundled", "bundled",
+                          {"REGGIO EMILIA", "CITTA DI CASTELLO", "S. GIOVANNI", "QWERTY"}, failed);
+    benchFailedLocalities(root / "limit", "limit", {"AAAZ", "AAA0000X", "AAB", "B"}, failed);
 
     printLines(lines);
     printAims(lines);
     printTimings("First keystroke after start-up, locality mode", firsts, "keystroke", nullptr);
     printTimings("Refills on the last row", scrolls, "line down", "page down");
+    printTimings("Keystrokes that leave the search failing, then their suggestions", failed,
+                 "keystroke", "suggestions");
     fs::remove_all(root);
     return 0;
 }

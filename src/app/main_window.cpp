@@ -8,6 +8,7 @@
 #include "search_ui/form_builder.h"
 #include "search_ui/result_grid.h"
 #include "search_ui/search_box.h"
+#include "search_ui/suggestion_list.h"
 #include "sheets/locality_sheet.h"
 #include "sheets/street_sheet.h"
 #include "streets/street_window.h"
@@ -87,6 +88,7 @@ void MainWindow::buildLayout() {
     scrollBar_->setMax(100);
 
     hintLine_ = form.hintLine(client, "CapHint", 0, 338, 364, 20);
+    suggestions_ = new SuggestionList(searchBox_, client, "Suggerimenti");
 }
 
 void MainWindow::buildMenus() {
@@ -135,6 +137,7 @@ void MainWindow::connectHandlers() {
                 guarded([this, call = handler] { (this->*call)(); }));
     localities_ = new LocalityView(run_.localities,
                                    {.searchBox = searchBox_,
+                                    .suggestions = suggestions_,
                                     .searchCaption = searchCaption_,
                                     .grid = grid_,
                                     .scrollBar = scrollBar_,

@@ -18,6 +18,7 @@ class LocalityView;
 class ScrollBar;
 class SearchBox;
 class StringGrid;
+class SuggestionList;
 struct RunState;
 
 // The main window: the locality search (its search box, the eight-row result
@@ -67,6 +68,7 @@ private:
     QLabel* postmarkPicture_;
     QLabel* searchCaption_;
     SearchBox* searchBox_;
+    SuggestionList* suggestions_;
     QFrame* resultsPanel_;
     QLabel* notesLabel_;
     QLineEdit* notesText_;

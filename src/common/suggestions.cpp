@@ -132,6 +132,11 @@ struct Best {
             return -1;
         if (oneEditFromABeginning(name, typed))
             return 0;
+        // A typed word begins a word of name only where name holds it: most
+        // names are ruled out so, without being split into words.
+        for (std::size_t t = 0; t < words.count; ++t)
+            if (name.find(words.word[t]) == std::string_view::npos)
+                return -1;
         return wordsBeginWords(Words(name), words);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "common/io_error.h"
 #include "common/records.h"
+#include "common/suggestions.h"
 #include "search_ui/disk_text.h"
 
 #include <QFileInfo>
@@ -166,6 +167,33 @@ int LocalitySearch::scanRun(const std::optional<Run>& run, const QString& text) 
         throw IoError::pointsOutside(files_.indexes[files_.active].path(), run->entry + 2,
                                      IoError::Pointer::Position, last + 1,
                                      files_.ordering(files_.active).path(), recordCount_);
+    return found;
+}
+
+std::vector<LocalitySuggestion> LocalitySearch::suggest(const QString& text, std::size_t limit) {
+    std::vector<LocalitySuggestion> found;
+    RecordFile& loc = files_.loc;
+    if (!loc.isOpen())
+        return found;
+    // Names alike in one province (a former and a present name) are one
+    // suggestion: more are asked for than are kept.
+    const std::vector<int> records =
+        suggestRecords(loc, TLocalitaRec::LocField, toDisk(text), limit * 2);
+    const int position = loc.position();
+    for (const int record : records) {
+        if (found.size() == limit)
+            break;
+        loc.seek(record);
+        const auto bytes = loc.read();
+        LocalitySuggestion suggestion{fromDisk(viewField(bytes, TLocalitaRec::LocField)),
+                                      fromDisk(viewField(bytes, TLocalitaRec::PvField))};
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& other) {
+            return other.name == suggestion.name && other.province == suggestion.province;
+        });
+        if (!known)
+            found.push_back(std::move(suggestion));
+    }
+    loc.seek(position);
     return found;
 }
 

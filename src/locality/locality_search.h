@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ struct ProvinceTable {
     // The name of the last province whose code begins with code; empty when
     // none does, and for an empty code.
     QString nameOf(const QString& code) const;
+};
+
+// A locality a failed search probably meant: its name and its province's
+// code.
+struct LocalitySuggestion {
+    QString name;
+    QString province;
 };
 
 // A mode's files opened afresh beside those in use and its index read and
@@ -152,6 +160,12 @@ public:
     // run said to go beyond the ordering's end in which no entry before the
     // end is found is an IoError on the index entry that starts the next run.
     int scanRun(const std::optional<Run>& run, const QString& text);
+
+    // What a text that finds nothing probably meant (common/suggestions.h):
+    // the localities of localita.loc whose names are closest to it, best
+    // first, each name and province once, at most `limit`; none while
+    // localita.loc is not open. The read positions stay where they were.
+    std::vector<LocalitySuggestion> suggest(const QString& text, std::size_t limit);
 
 private:
     // Empties the rows and puts the read position at `first`.

@@ -4,6 +4,7 @@
 #include "locality/locality_search.h"
 #include "search_ui/grid_keys.h"
 #include "search_ui/search_box.h"
+#include "search_ui/suggestion_list.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
@@ -28,9 +29,9 @@ const char* const kDataChanged =
 LocalityView::LocalityView(LocalitySearch& search, const LocalityControls& controls,
                            QObject* parent)
     : QObject(parent), search_(search), searchBox_(controls.searchBox),
-      searchCaption_(controls.searchCaption), grid_(controls.grid), scrollBar_(controls.scrollBar),
-      notesLabel_(controls.notesLabel), notesText_(controls.notesText),
-      modeItems_(controls.modeItems),
+      suggestions_(controls.suggestions), searchCaption_(controls.searchCaption),
+      grid_(controls.grid), scrollBar_(controls.scrollBar), notesLabel_(controls.notesLabel),
+      notesText_(controls.notesText), modeItems_(controls.modeItems),
       results_(grid_, scrollBar_, notesLabel_, notesText_, search.rows().notes, true) {
     for (std::size_t mode = 0; mode < kModeCount; ++mode)
         connect(modeItems_[mode], &QAction::triggered, this,
@@ -38,6 +39,8 @@ LocalityView::LocalityView(LocalitySearch& search, const LocalityControls& contr
     connect(searchBox_, &QLineEdit::textChanged, this, guarded([this] { onTextChanged(); }));
     searchBox_->onKeyDown = guarded([this](int key) { onSearchKey(key); });
     grid_->onDblClick = guarded([this] { openChosenRow(); });
+    results_.offerMenu([this](int row) { return search_.rows().codes.value(row); },
+                       [this] { openChosenRow(); });
     grid_->onKeyDown = guarded([this](int key, Qt::KeyboardModifiers) { onGridKey(key); });
     scrollBar_->onScroll =
         guarded([this](ScrollBar::ScrollCode code, int& pos) { scroll(code, pos); });
@@ -151,6 +154,7 @@ void LocalityView::onTextChanged() {
     // With no mode loaded there is nothing to search, and nothing is found.
     if (search_.recordCount() == 0) {
         searchBox_->setNoMatch(!text.isEmpty());
+        suggestions_->withdraw();
         return;
     }
 
@@ -159,17 +163,40 @@ void LocalityView::onTextChanged() {
     if (keyDecides)
         searchBox_->setNoMatch(!text.isEmpty() && !run);
     fillWithThumb(run ? run->first - 1 : 0);
-    if (keyDecides)
-        return;
+    if (!keyDecides) {
+        const int found = search_.scanRun(run, text);
+        searchBox_->setNoMatch(found == 0);
+        fillWithThumb(std::max(found, 1) - 1);
+    }
+    suggest(text);
+}
 
-    const int found = search_.scanRun(run, text);
-    searchBox_->setNoMatch(found == 0);
-    fillWithThumb(std::max(found, 1) - 1);
+void LocalityView::suggest(const QString& text) {
+    if (!searchBox_->noMatch() || !search_.modeDef().suggestsNames) {
+        suggestions_->withdraw();
+        return;
+    }
+    suggestions_->offerLater(guarded([this, text] { offerSuggestions(text); }));
+}
+
+void LocalityView::offerSuggestions(const QString& text) {
+    // The search may have changed meanwhile: its files, mode or text.
+    if (searchBox_->text() != text || !searchBox_->noMatch() || !search_.modeDef().suggestsNames ||
+        search_.recordCount() == 0)
+        return;
+    QStringList labels, texts;
+    for (const LocalitySuggestion& locality : search_.suggest(text, SuggestionList::kMostShown)) {
+        labels << locality.name + " (" + locality.province + ")";
+        texts << locality.name;
+    }
+    suggestions_->offer(labels, texts);
 }
 
 void LocalityView::onSearchKey(int key) {
     if (key == Qt::Key_Escape)
         searchBox_->clear();
+    else if (key == Qt::Key_Down && suggestions_->enterFromBox())
+        return;
     else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
         grid_->setFocus();
 }

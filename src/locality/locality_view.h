@@ -18,12 +18,14 @@ namespace lumetra {
 class LocalitySearch;
 class SearchBox;
 class StringGrid;
+class SuggestionList;
 
 // The controls of a window that the locality search drives.
 struct LocalityControls {
     SearchBox* searchBox;
-    QLabel* searchCaption; // names what the box searches by
-    StringGrid* grid;      // three columns: name, province, postal code
+    SuggestionList* suggestions; // under the search box
+    QLabel* searchCaption;       // names what the box searches by
+    StringGrid* grid;            // three columns: name, province, postal code
     ScrollBar* scrollBar;
     QLabel* notesLabel; // the notes line above the grid
     QLineEdit* notesText;
@@ -63,6 +65,11 @@ public:
     ResultGrid& results() { return results_; }
 
 private:
+    // Offers what a failed search of text probably meant, in a mode that
+    // searches by name, once the keystroke has been handled; withdraws the
+    // offer once the search succeeds.
+    void suggest(const QString& text);
+    void offerSuggestions(const QString& text);
     void onSearchKey(int key);
     void onGridKey(int key);
     void openChosenRow();
@@ -86,6 +93,7 @@ private:
 
     LocalitySearch& search_;
     SearchBox* searchBox_;
+    SuggestionList* suggestions_;
     QLabel* searchCaption_;
     StringGrid* grid_;
     ScrollBar* scrollBar_;

@@ -23,7 +23,8 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
      .thumbPastFirstPage = false,
      .orderingMissing = nullptr,
      .indexMissing = "L'indice delle località (localita.lox) è mancante!\rNon è possibile "
-                     "eseguire la ricerca per Località"},
+                     "eseguire la ricerca per Località",
+     .suggestsNames = true},
     {.name = "cap",
      .orderingFile = "locacap.cod",
      .orderingRecordSize = TCapIndiceRec::Size,
@@ -43,7 +44,8 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
      .orderingMissing = "L'indice delle località per C.A.P. (locacap.cod) è mancante!\rNon è "
                         "possibile eseguire la ricerca per C.A.P.",
      .indexMissing = "L'indice delle località per C.A.P. (locacap.cox) è mancante!\rNon è "
-                     "possibile eseguire la ricerca per C.A.P."},
+                     "possibile eseguire la ricerca per C.A.P.",
+     .suggestsNames = false},
     {.name = "pv",
      .orderingFile = "locapv.cod",
      .orderingRecordSize = TPvIndiceRec::Size,
@@ -63,7 +65,8 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
      .orderingMissing = "L'indice delle località per Provincia (locapv.cod) è mancante!\rNon è "
                         "possibile eseguire la ricerca per Provincia.",
      .indexMissing = "L'indice delle località per Provincia (locapv.cox) è mancante!\rNon è "
-                     "possibile eseguire la ricerca per Provincia"},
+                     "possibile eseguire la ricerca per Provincia",
+     .suggestsNames = false},
 }};
 
 } // namespace lumetra

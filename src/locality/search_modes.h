@@ -37,6 +37,9 @@ struct SearchModeDef {
     bool thumbPastFirstPage;     // the thumb after the first page: one past the window, else 0
     const char* orderingMissing; // message when the ordering file cannot be opened
     const char* indexMissing;    // message when the index file cannot be opened
+    // A failed search offers the localities whose names are closest to its
+    // text (the search field is a name).
+    bool suggestsNames;
 };
 
 // The modes, in the order of SearchModes and of their menu items.

@@ -4,7 +4,12 @@
 #include "toolkit/string_grid.h"
 #include "toolkit/user_action.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <stdexcept>
 #include <string>
@@ -44,6 +49,32 @@ void ResultGrid::rowSelection(int row) {
 
 void ResultGrid::hiddenSelection(int row, int column) {
     grid_->setSelection({column, row, column, row});
+}
+
+void ResultGrid::offerMenu(std::function<QString(int row)> codeOf,
+                           std::function<void()> openSheet) {
+    auto* menu = new QMenu(grid_);
+    auto item = [menu](const char* name, const char* text) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setObjectName(name);
+        return action;
+    };
+    QAction* copy = item("Copia", "Copia");
+    // Shown beside the item, so that the menu teaches the key.
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    QAction* copyCode = item("CopiaCAP", "Copia C.A.P.");
+    QAction* details = item("Dettagli", "Dettagli");
+    StringGrid* grid = grid_;
+    QObject::connect(copy, &QAction::triggered, grid, guarded([grid] { grid->copyRow(); }));
+    QObject::connect(copyCode, &QAction::triggered, grid, guarded([grid, codeOf] {
+                         QGuiApplication::clipboard()->setText(codeOf(grid->row()));
+                     }));
+    QObject::connect(details, &QAction::triggered, grid, guarded(std::move(openSheet)));
+    grid_->onContextMenu = [menu, copyCode, grid, codeOf = std::move(codeOf)](QPoint at) {
+        copyCode->setEnabled(!codeOf(grid->row()).isEmpty());
+        menu->popup(at);
+    };
 }
 
 QString ResultGrid::currentNote() const {

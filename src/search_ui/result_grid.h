@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLineEdit;
 class QWidget;
 
@@ -43,6 +45,12 @@ public:
     // The whole given row highlighted.
     void rowSelection(int row);
     void showNote(const QString& text);
+    // The grid's context menu, for the row right-clicked: "Copia" copies it
+    // as Ctrl+C does, "Copia C.A.P." copies its postal code alone (codeOf;
+    // disabled for a row without one), "Dettagli" opens its sheet as Enter
+    // does (openSheet).
+    void offerMenu(std::function<QString(int row)> codeOf, std::function<void()> openSheet);
+
     // The notes entry of the current row; empty when there is none.
     QString currentNote() const;
     // The application became active again (or a scroll operation begins):

@@ -4,6 +4,7 @@
 #include "common/prefix_index.h"
 #include "common/records.h"
 #include "common/street_row.h"
+#include "common/suggestions.h"
 #include "common/zone_cities.h"
 #include "search_ui/disk_text.h"
 
@@ -93,6 +94,27 @@ bool StreetSearch::scan(const StreetRun& run, const QString& text) {
     const int at = streets_.findPrefix(run.first - 1, to, TViaRec::ViaField, toDisk(text));
     topRecord_ = at >= 0 ? at + 1 : 1;
     return at >= 0;
+}
+
+QStringList StreetSearch::suggest(const QString& text, std::size_t limit) {
+    QStringList found;
+    if (!streets_.isOpen())
+        return found;
+    // A name listed more than once (under two designations) is one
+    // suggestion: more are asked for than are kept.
+    const std::vector<int> records =
+        suggestRecords(streets_, TViaRec::ViaField, toDisk(text), limit * 2);
+    const int position = streets_.position();
+    for (const int record : records) {
+        if (static_cast<std::size_t>(found.size()) == limit)
+            break;
+        streets_.seek(record);
+        const QString name = fromDisk(viewField(streets_.read(), TViaRec::ViaField));
+        if (!found.contains(name))
+            found << name;
+    }
+    streets_.seek(position);
+    return found;
 }
 
 } // namespace lumetra

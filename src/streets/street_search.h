@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,12 @@ public:
             ++topRecord_;
         }
     }
+
+    // What a text that finds nothing probably meant (common/suggestions.h):
+    // the names of the chosen city's streets closest to it, best first, each
+    // once, at most `limit`; none while no city is open. The street file's
+    // read position stays where it was.
+    QStringList suggest(const QString& text, std::size_t limit);
 
 private:
     // Reads the street at the street file's position into the rows.

@@ -5,6 +5,7 @@
 #include "search_ui/form_builder.h"
 #include "search_ui/grid_keys.h"
 #include "search_ui/search_box.h"
+#include "search_ui/suggestion_list.h"
 #include "streets/street_search.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
@@ -14,9 +15,11 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
@@ -46,6 +49,26 @@ private:
 
 } // namespace
 
+// The city list. Tab reaches it; the keys that choose an entry of the closed
+// list (the arrows, Home, End, a letter) choose a city as a click does, and
+// the list keeps the keyboard for the next key.
+class CityList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    // Whether the choice being handled comes from a key of the closed list.
+    bool choosingByKey() const { return choosingByKey_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QScopedValueRollback byKey(choosingByKey_, true);
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    bool choosingByKey_ = false;
+};
+
 StreetWindow::StreetWindow(const QString& folder, int screenPpi, StreetSearch& search,
                            QWidget* parent)
     : FixedDialog(parent), folder_(folder), screenPpi_(screenPpi), search_(search) {
@@ -67,9 +90,9 @@ void StreetWindow::buildLayout() {
     picture_ = form.label(this, "Image1", QString(), 24, 12, 55, 52);
     picture_->setPixmap(form.picture("envelope", 55, 52));
     cityCaption_ = form.label(this, "Label2", "Città", 128, 51, 40, 16);
-    cityList_ = new QComboBox(this);
+    cityList_ = new CityList(this);
     form.place(cityList_, "ComboBox1", 176, 48, 153, 21);
-    cityList_->setFocusPolicy(Qt::ClickFocus);
+    cityList_->setFocusPolicy(Qt::StrongFocus);
     setColours(cityList_, colours::Aqua);
     setHint(cityList_, "Seleziona la città di cui vuoi lo stradario");
     generalCodeCaption_ = form.label(this, "LCapGen", "C.A.P. Generico", 128, 50, 100, 16);
@@ -101,6 +124,7 @@ void StreetWindow::buildLayout() {
     scrollBar_->setMax(0);
 
     hintLine_ = form.hintLine(this, "ZoneHint", 0, 290, 443, 20);
+    suggestions_ = new SuggestionList(searchBox_, this, "SuggerimentiZona");
 
     results_ = std::make_unique<ResultGrid>(grid_, scrollBar_, notesLabel_, notesText_,
                                             search_.rows().notes, false);
@@ -118,6 +142,8 @@ void StreetWindow::connectHandlers() {
         return QStringList{grid_->cell(0, row), grid_->cell(1, row),
                            search_.rows().codes.value(row)};
     };
+    results_->offerMenu([this](int row) { return search_.rows().codes.value(row); },
+                        [this] { openChosenRow(); });
     scrollBar_->onScroll =
         guarded([this](ScrollBar::ScrollCode code, int& pos) { scroll(code, pos); });
 }
@@ -243,7 +269,8 @@ void StreetWindow::onCityChosen() {
     searchCaption_->show();
     searchBox_->clear();
     resultsPanel_->show();
-    searchBox_->setFocus();
+    if (!cityList_->choosingByKey())
+        searchBox_->setFocus();
 }
 
 void StreetWindow::closeCity() {
@@ -281,6 +308,7 @@ void StreetWindow::onSearchTextChanged() {
     // nothing to search, and nothing is found.
     if (search_.count() == 0) {
         searchBox_->setNoMatch(!text.isEmpty());
+        suggestions_->withdraw();
         return;
     }
 
@@ -290,16 +318,34 @@ void StreetWindow::onSearchTextChanged() {
     if (keyDecides)
         searchBox_->setNoMatch(!text.isEmpty() && !run.keyFound);
     fill();
-    if (keyDecides)
-        return;
+    if (!keyDecides) {
+        searchBox_->setNoMatch(!search_.scan(run, text));
+        fill();
+    }
+    suggest(text);
+}
 
-    searchBox_->setNoMatch(!search_.scan(run, text));
-    fill();
+void StreetWindow::suggest(const QString& text) {
+    if (!searchBox_->noMatch()) {
+        suggestions_->withdraw();
+        return;
+    }
+    suggestions_->offerLater(guarded([this, text] { offerSuggestions(text); }));
+}
+
+void StreetWindow::offerSuggestions(const QString& text) {
+    // The search may have changed meanwhile: its city or its text.
+    if (searchBox_->text() != text || !searchBox_->noMatch() || !search_.isOpen())
+        return;
+    const QStringList names = search_.suggest(text, SuggestionList::kMostShown);
+    suggestions_->offer(names, names);
 }
 
 void StreetWindow::onSearchKey(int key) {
     if (key == Qt::Key_Escape)
         searchBox_->clear();
+    if (key == Qt::Key_Down && suggestions_->enterFromBox())
+        return;
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
         grid_->setFocus();
 }

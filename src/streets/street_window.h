@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -15,9 +14,11 @@ class QPushButton;
 
 namespace lumetra {
 
+class CityList;
 class SearchBox;
 class StreetSearch;
 class StringGrid;
+class SuggestionList;
 
 // The street window: choose one of the cities whose postal code depends on
 // the street, then find streets as in the main window, seven rows at a time.
@@ -59,6 +60,10 @@ private:
     void showHint();
     void onApplicationActive();
     void onCityChosen();
+    // Offers what a failed search of text probably meant, once the keystroke
+    // has been handled; withdraws the offer once the search succeeds.
+    void suggest(const QString& text);
+    void offerSuggestions(const QString& text);
     void onSearchKey(int key);
     void onGridKey(int key);
     void openChosenRow();
@@ -88,11 +93,12 @@ private:
 
     QLabel* picture_;
     QLabel* cityCaption_;
-    QComboBox* cityList_;
+    CityList* cityList_;
     QLabel* generalCodeCaption_;
     QLineEdit* generalCode_;
     QLabel* searchCaption_;
     SearchBox* searchBox_;
+    SuggestionList* suggestions_;
     QPushButton* closeButton_;
     QFrame* resultsPanel_;
     QLabel* streetHeading_;

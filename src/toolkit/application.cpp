@@ -1,5 +1,6 @@
 #include "toolkit/application.h"
 
+#include "toolkit/focus_ring.h"
 #include "toolkit/messages.h"
 #include "toolkit/program_style.h"
 #include "toolkit/user_action.h"
@@ -52,6 +53,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtTexts);
     connect(this, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
+    FocusRing::followFocus();
 }
 
 Application* Application::instance() {

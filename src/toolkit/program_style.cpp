@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace lumetra {
@@ -18,6 +20,26 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
     for (int x : {1, 4})
         painter.drawPolyline(QPolygon({{x, 1}, {x + 3, 4}, {x, 7}}));
     return QIcon(arrow);
+}
+
+int ProgramStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                              const QWidget* widget) const {
+    if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
+        return kFocusFrameWidth;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    if (element != CE_FocusFrame) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const QRect outer = option->rect;
+    const QRect inner =
+        outer.adjusted(kFocusFrameWidth, kFocusFrameWidth, -kFocusFrameWidth, -kFocusFrameWidth);
+    for (const QRect& part : QRegion(outer).subtracted(inner))
+        painter->fillRect(part, option->palette.color(QPalette::Highlight));
 }
 
 } // namespace lumetra

@@ -4,15 +4,24 @@
 
 namespace lumetra {
 
-// The platform's style, but for the arrow of a menu bar too narrow for its
-// menus, which is drawn here. Qt reads its own picture of that arrow by
-// guessing the picture's format, which loads every image-format plugin while
-// the main window is built; the program's menu bar always fits, so the arrow
-// never shows, and the program reads its own pictures without guessing.
+// The platform's style, but for two things drawn here:
+// - the arrow of a menu bar too narrow for its menus. Qt reads its own
+//   picture of that arrow by guessing the picture's format, which loads every
+//   image-format plugin while the main window is built; the program's menu
+//   bar always fits, so the arrow never shows, and the program reads its own
+//   pictures without guessing;
+// - the focus frame (toolkit/focus_ring.h): a ring of the highlight colour,
+//   kFocusFrameWidth pixels wide, just outside the focused control.
 class ProgramStyle : public QProxyStyle {
 public:
+    static constexpr int kFocusFrameWidth = 2;
+
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
 };
 
 } // namespace lumetra

@@ -3,6 +3,7 @@
 #include "toolkit/scroll_bar.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -246,6 +247,27 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     clickPending_ = false;
     if (event->button() == Qt::LeftButton)
         run(onDblClick);
+}
+
+// The right button's press has given the grid the focus, as any press does;
+// the row under the pointer then becomes the current row as on a click's
+// release. Below the last row there is no row to act on.
+void StringGrid::contextMenuEvent(QContextMenuEvent* event) {
+    if (!onContextMenu) {
+        event->ignore();
+        return;
+    }
+    QPoint at = event->pos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const int row = rowAt(at);
+        if (row < 0)
+            return;
+        setSelection(rowSelection(row));
+        run(onClick);
+    } else {
+        at = cellRect(0, row()).center();
+    }
+    onContextMenu(mapToGlobal(at));
 }
 
 void StringGrid::wheelEvent(QWheelEvent* event) {

@@ -30,7 +30,8 @@ struct GridRect {
 // - onDrawCell runs after each painted cell and may change the selection:
 //   setting the selection it already has does not repaint.
 // Like the lists of today's desktops, the mouse wheel over it turns its scroll
-// bar's wheel, and Ctrl+C copies the current row.
+// bar's wheel, Ctrl+C copies the current row, and a right click on a row
+// makes it the current row, as a click does, and asks for its context menu.
 class StringGrid : public QWidget {
     Q_OBJECT
 
@@ -69,6 +70,9 @@ public:
     // Rows fully visible in the grid's height, at least 1: a page.
     int visibleRowCount() const;
 
+    // Puts the current row on the clipboard, as Ctrl+C does.
+    void copyRow() const;
+
     // The scroll bar that the mouse wheel over the grid turns; none at first.
     void setWheelBar(ScrollBar* bar) { wheelBar_ = bar; }
 
@@ -83,6 +87,10 @@ public:
     // The texts that Ctrl+C puts on the clipboard for a row, as one line with
     // a tab between them; when unset, the row's cells.
     std::function<QStringList(int row)> onCopyRow;
+    // The context menu asked for, at a point of the screen: a right click on
+    // a row (once the row is the current one), or the menu key on the
+    // current row. Without it the grid has no context menu.
+    std::function<void(QPoint globalPos)> onContextMenu;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,6 +100,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -101,7 +110,6 @@ private:
     bool isSelected(int col, int row) const;
     void drawCell(QPainter& painter, int col, int row) const;
     void drawFocusRect(QPainter& painter) const;
-    void copyRow() const;
 
     int colCount_;
     int rowCount_ = 1;

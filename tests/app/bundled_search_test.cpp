@@ -73,6 +73,62 @@ const TypedCase kTyped[] = {
 
 INSTANTIATE_TEST_SUITE_P(Typed, BundledSearch, ::testing::ValuesIn(kTyped), CaseName());
 
+// What a user most likely meant by a name the postal form writes otherwise:
+// the first suggestion, taken with Down and Enter, finds it.
+TEST(BundledSuggestions, TheFirstLeadsToWhatWasMeant) {
+    const struct {
+        const char* typed;
+        const char* suggestion;
+        const char* firstRow;
+    } cases[] = {
+        {"Reggio Emilia", "REGGIO NELL'EMILIA (RE)", "REGGIO NELL'EMILIA|RE|"},
+        {"Reggio Calabria", "REGGIO DI CALABRIA (RC)", "REGGIO DI CALABRIA|RC|"},
+        {"citta di castello", "CITTA' DI CASTELLO (PG)", "CITTA' DI CASTELLO|PG|06012"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto states =
+            drive(LUMETRA_PROGRAM_DIR,
+                  QString::fromUtf8("type %1\nstate\nkey Down\nkey Return\nstate").arg(c.typed))
+                .states();
+        ASSERT_EQ(states.size(), 2u);
+        const QJsonObject failed = states[0]["Cerca"].toObject();
+        EXPECT_TRUE(failed["noMatch"].toBool());
+        ASSERT_FALSE(failed["suggestions"].toArray().isEmpty());
+        EXPECT_EQ(failed["suggestions"].toArray()[0].toString(), QString::fromUtf8(c.suggestion));
+        EXPECT_EQ(rows(states[0]["StringGrid1"].toObject()).front(), "ABANO TERME|PD|35031");
+        EXPECT_FALSE(states[1]["Cerca"].toObject()["noMatch"].toBool());
+        EXPECT_TRUE(rows(states[1]["StringGrid1"].toObject()).front().startsWith(c.firstRow));
+    }
+}
+
+// Postal codes and province codes are not names: a failed search there
+// offers nothing.
+TEST(BundledSuggestions, NoneForCodes) {
+    for (const char* script :
+         {"menu perCAP1\ntype 00100\nstate", "menu perProvincia1\ntype RX\nstate"}) {
+        SCOPED_TRACE(script);
+        const QJsonObject box = drive(LUMETRA_PROGRAM_DIR, script).state()["Cerca"].toObject();
+        EXPECT_TRUE(box["noMatch"].toBool());
+        EXPECT_EQ(box["suggestions"].toArray(), QJsonArray());
+    }
+}
+
+// A city with several codes has none of its own in its row: the context
+// menu cannot copy one.
+TEST(BundledContextMenu, NoCodeToCopyForACityWithSeveral) {
+    const auto states =
+        drive(LUMETRA_PROGRAM_DIR, "type roma\ncontext StringGrid1 0\nstate\nmenu CopiaCAP\nstate")
+            .states();
+    ASSERT_EQ(states.size(), 2u);
+    const QJsonArray menu = states[0]["StringGrid1"].toObject()["contextMenu"].toArray();
+    ASSERT_EQ(menu.size(), 3);
+    EXPECT_EQ(menu[1].toObject()["name"].toString(), "CopiaCAP");
+    EXPECT_FALSE(menu[1].toObject()["enabled"].toBool());
+    EXPECT_TRUE(menu[0].toObject()["enabled"].toBool());
+    EXPECT_EQ(states[1]["clipboard"].toString(), "");
+}
+
 // The detail sheet of the first row shows the locality as it was found: the
 // German name with the Italian one under it, and in postal-code mode the
 // code a city with several codes was found under.

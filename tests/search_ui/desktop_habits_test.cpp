@@ -1,12 +1,15 @@
 // What both search windows do as today's desktop lists do: the mouse wheel,
-// Ctrl+C in a grid, Down in a search box, and a search box that shows when
-// its text begins no entry. The main grid runs over 200 numbered localities,
+// Ctrl+C and the context menu in a grid, Down in a search box, a search box
+// that shows when its text begins no entry, and the suggestions it then
+// offers. The main grid runs over 200 numbered localities,
 // the street grid over 200 numbered streets.
 #include "support/drive.h"
 #include "support/program_dir.h"
 #include "support/result_view.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -148,6 +151,182 @@ TEST_P(Habits, ASearchThatFindsNothingTurnsTheBoxRed) {
         else
             EXPECT_LE(redColumns, 1);
     }
+}
+
+// A right click on a row makes it the current row as a left click does, and
+// opens the grid's menu.
+TEST_P(Habits, ARightClickSelectsTheRowAsAClickDoesAndOpensTheMenu) {
+    const QJsonObject right = stateAfter("context %G 2");
+    const QJsonObject left = stateAfter("click %G 2");
+    QJsonObject grid = side().gridState(right);
+    const QJsonArray menu = grid.take("contextMenu").toArray();
+    QJsonObject leftGrid = side().gridState(left);
+    leftGrid.remove("contextMenu");
+    EXPECT_EQ(grid, leftGrid);
+    EXPECT_EQ(side().thumb(right), side().thumb(left));
+    EXPECT_EQ(side().savedRow(right), side().savedRow(left));
+    EXPECT_EQ(grid["row"].toInt(), 2);
+    EXPECT_TRUE(grid["focus"].toBool());
+    EXPECT_EQ(menu,
+              (QJsonArray{
+                  QJsonObject{{"name", "Copia"}, {"text", "Copia"}, {"enabled", true}},
+                  QJsonObject{{"name", "CopiaCAP"}, {"text", "Copia C.A.P."}, {"enabled", true}},
+                  QJsonObject{{"name", "Dettagli"}, {"text", "Dettagli"}, {"enabled", true}},
+              }));
+    // Below the last row there is no row to act on, and no menu.
+    const QJsonObject empty = stateAfter("type " + side().entry(199) + "\ncontext %G 5");
+    EXPECT_EQ(side().gridState(empty)["contextMenu"].toArray(), QJsonArray());
+}
+
+// The menu's items do what Ctrl+C and Enter do, for the row clicked; the
+// code alone is the one the row is copied with.
+TEST_P(Habits, TheContextMenuCopiesTheRowItsCodeOrOpensItsSheet) {
+    const QString copied =
+        stateAfter("key Return\nkey Down\nkey Down\nkey C+Ctrl")["clipboard"].toString();
+    const QString code = copied.section('\t', -1);
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(stateAfter("context %G 2\nmenu Copia")["clipboard"].toString(), copied);
+    EXPECT_EQ(stateAfter("context %G 2\nmenu CopiaCAP")["clipboard"].toString(), code);
+    const QJsonObject chosen = stateAfter("context %G 2\nmenu Copia");
+    EXPECT_EQ(side().gridState(chosen)["contextMenu"].toArray(), QJsonArray());
+
+    const QJsonObject details = stateAfter("context %G 2\nmenu Dettagli");
+    const QJsonObject byEnter = stateAfter("key Return\nkey Down\nkey Down\nkey Return");
+    ASSERT_TRUE(details.contains("sheet"));
+    EXPECT_EQ(details["sheet"], byEnter["sheet"]);
+    bool showsTheRow = false;
+    for (const QJsonValue& control : details["sheet"].toObject())
+        showsTheRow = showsTheRow || control.toObject()["text"].toString() == side().entry(2);
+    EXPECT_TRUE(showsTheRow);
+}
+
+// The suggestion list of the side's search box.
+QString suggestionList(const GridSide& side) {
+    return side.street ? "SuggerimentiZona" : "Suggerimenti";
+}
+
+// A failed search offers the names one letter off its text, shortest and
+// then first in the file first; the grid shows what it shows for any failed
+// search. Down and Enter or a click take one, which searches for it; Up from
+// the first and Escape go back to the box, which keeps them.
+TEST_P(Habits, AFailedSearchOffersTheNamesItProbablyMeant) {
+    const QString typed = side().entry(0).left(3) + "X"; // "L00X" or "VIAX"
+    auto label = [this](int n) {
+        return side().street ? side().entry(n) : side().entry(n) + " (MI)";
+    };
+    const QJsonObject failed = stateAfter("type " + typed);
+    EXPECT_TRUE(side().searchBoxState(failed)["noMatch"].toBool());
+    EXPECT_EQ(side().searchBoxState(failed)["suggestions"].toArray(),
+              (QJsonArray{label(0), label(1), label(2), label(3), label(4)}));
+    EXPECT_EQ(side().gridState(failed)["cells"].toArray()[0].toArray()[0].toString(),
+              side().entry(0));
+    EXPECT_FALSE(side().gridState(failed)["focus"].toBool());
+
+    const struct {
+        QString actions;
+        int taken; // the entry whose name the box then holds; -1: none
+    } cases[] = {
+        {"key Down\nkey Return", 0},
+        {"key Down\nkey Down\nkey Down\nkey Enter", 2},
+        {"click " + suggestionList(side()) + " 3", 3},
+        {"key Down\nkey Up", -1},
+        {"key Down\nkey Escape", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions.toStdString());
+        const QJsonObject s = stateAfter("type " + typed + "\n" + c.actions);
+        const QJsonObject box = side().searchBoxState(s);
+        EXPECT_TRUE(box["focus"].toBool());
+        if (c.taken < 0) {
+            EXPECT_EQ(box["text"].toString(), typed);
+            EXPECT_EQ(box["suggestions"], side().searchBoxState(failed)["suggestions"]);
+            continue;
+        }
+        EXPECT_EQ(box["text"].toString(), side().entry(c.taken));
+        EXPECT_FALSE(box["noMatch"].toBool());
+        EXPECT_EQ(box["suggestions"].toArray(), QJsonArray());
+        EXPECT_EQ(side().gridState(s)["cells"].toArray()[0].toArray()[0].toString(),
+                  side().entry(c.taken));
+    }
+}
+
+// The suggestions go once the search succeeds or the keyboard moves to
+// another control; Down goes to the grid as ever when there are none.
+TEST_P(Habits, TheSuggestionsGoWhenTheyNoLongerApply) {
+    const QString typed = side().entry(0).left(3) + "X";
+    const struct {
+        QString actions;
+        bool gridFocus;
+    } cases[] = {
+        {"type " + typed + "\nkey Backspace", false},
+        {"type " + typed + "\nkey Return", true},
+        {"type " + typed + "\nkey Escape", false},
+        {"type ZZZZ\nkey Down", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions.toStdString());
+        const QJsonObject s = stateAfter(c.actions);
+        EXPECT_EQ(side().searchBoxState(s)["suggestions"].toArray(), QJsonArray());
+        EXPECT_EQ(side().gridState(s)["focus"].toBool(), c.gridFocus);
+    }
+}
+
+// Where a control lies in its parent, from the layout the state gives.
+QRect placeOf(const QJsonObject& state, const QString& window, const QString& control) {
+    for (const QJsonValue& entry : state["layout"].toObject()[window].toArray())
+        if (entry.toObject()["name"].toString() == control) {
+            const QJsonObject o = entry.toObject();
+            return {o["left"].toInt(), o["top"].toInt(), o["width"].toInt(), o["height"].toInt()};
+        }
+    return {};
+}
+
+// The control that has the keyboard is marked by a ring two pixels wide just
+// outside it, in one colour, that follows the focus: from the search box to
+// the grid, into a detail sheet, and away while the program is not active.
+TEST_P(Habits, TheFocusedControlIsMarkedByARing) {
+    const QString panel = side().street ? "Panel2" : "Panel1";
+    const QString window = side().street ? "Zone" : "CapF";
+    QTemporaryDir pictures;
+    const QString boxPicture = pictures.filePath("box.png");
+    const QString gridPicture = pictures.filePath("grid.png");
+    const QJsonObject inBox = stateAfter("snapshot " + panel + " " + boxPicture);
+    const QJsonObject inGrid = stateAfter("key Return\nsnapshot " + panel + " " + gridPicture);
+    EXPECT_EQ(inBox["focusRing"].toObject()["around"].toString(), side().searchBox);
+    const QJsonObject ring = inGrid["focusRing"].toObject();
+    EXPECT_EQ(ring["around"].toString(), side().grid);
+    EXPECT_TRUE(ring["visible"].toBool());
+    const QRect grid = placeOf(inGrid, window, side().grid);
+    ASSERT_FALSE(grid.isEmpty());
+    const QRect around(ring["left"].toInt(), ring["top"].toInt(), ring["width"].toInt(),
+                       ring["height"].toInt());
+    EXPECT_EQ(around, grid.adjusted(-2, -2, 2, 2));
+
+    // Each side of the ring, both of its pixels, in one colour that is not
+    // there while the search box has the focus; on the right the scroll bar,
+    // which lies over the grid's last pixels, covers it.
+    const QImage marked(gridPicture);
+    const QImage unmarked(boxPicture);
+    ASSERT_FALSE(marked.isNull());
+    ASSERT_FALSE(unmarked.isNull());
+    const QPoint centre = around.center();
+    const QColor colour = marked.pixelColor(around.left(), centre.y());
+    for (const QPoint& at :
+         {QPoint(around.left(), centre.y()), QPoint(around.left() + 1, centre.y()),
+          QPoint(centre.x(), around.top()), QPoint(centre.x(), around.top() + 1),
+          QPoint(centre.x(), around.bottom()), QPoint(centre.x(), around.bottom() - 1)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        EXPECT_EQ(marked.pixelColor(at), colour);
+        EXPECT_NE(unmarked.pixelColor(at), colour);
+    }
+
+    const QJsonObject sheet = stateAfter("key Return\nkey Return");
+    EXPECT_EQ(sheet["focusRing"].toObject()["around"].toString(), "OKButton");
+    EXPECT_TRUE(stateAfter("key Return\napp deactivate")["focusRing"].isNull());
+    EXPECT_EQ(stateAfter("key Return\napp deactivate\napp activate")["focusRing"]
+                  .toObject()["around"]
+                  .toString(),
+              side().grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultGrid, Habits, ::testing::Values(&kMainGrid, &kStreetGrid), sideName);

@@ -20,6 +20,12 @@ protected:
     bool searchBoxFocused(const QJsonObject& state) const {
         return side().searchBoxState(state)["focus"].toBool();
     }
+    // Whether the control that Tab reaches from the grid has the focus: the
+    // main window's search box, the street window's city list.
+    bool nextAfterGridFocused(const QJsonObject& state) const {
+        return side().street ? side().controls(state)["ComboBox1"].toObject()["focus"].toBool()
+                             : searchBoxFocused(state);
+    }
 };
 
 std::string sideName(const ::testing::TestParamInfo<const GridSide*>& info) {
@@ -63,7 +69,7 @@ TEST_P(Grid, HighlightAndNotesFollowTheFocus) {
     const struct {
         const char* actions;
         View view;
-        bool searchBoxFocus;
+        bool focusAway; // on the control Tab reaches from the grid
     } steps[] = {
         {"key Return\nkey End", onLast, false},
         {"key Tab", onLast, true},
@@ -81,9 +87,9 @@ TEST_P(Grid, HighlightAndNotesFollowTheFocus) {
     ASSERT_EQ(states.size(), std::size(steps));
     for (std::size_t i = 0; i < states.size(); ++i) {
         SCOPED_TRACE(steps[i].actions);
-        EXPECT_EQ(searchBoxFocused(states[i]), steps[i].searchBoxFocus);
+        EXPECT_EQ(nextAfterGridFocused(states[i]), steps[i].focusAway);
         EXPECT_EQ(side().gridState(states[i])["focus"].toBool(),
-                  !steps[i].searchBoxFocus && steps[i].actions != std::string("app deactivate"));
+                  !steps[i].focusAway && steps[i].actions != std::string("app deactivate"));
         EXPECT_EQ(side().savedRow(states[i]), steps[i].view.row);
     }
 }

@@ -255,6 +255,58 @@ TEST_F(StreetWindow, EscapeEmptiesTheBoxAndEnterMovesToTheGrid) {
     EXPECT_EQ(states[2]["active"].toString(), "Zone");
 }
 
+// Tab and Shift+Tab reach the city list, between the grid and the search
+// box; before a city is chosen it is the one control that takes the keyboard.
+TEST_F(StreetWindow, TabAndShiftTabReachTheCityList) {
+    auto cityFocus = [](const QJsonObject& state) {
+        return zone(state)["ComboBox1"].toObject()["focus"].toBool();
+    };
+    auto boxFocus = [](const QJsonObject& state) {
+        return zone(state)["CercaZona"].toObject()["focus"].toBool();
+    };
+    auto gridFocus = [](const QJsonObject& state) {
+        return zone(state)["StringGrid2"].toObject()["focus"].toBool();
+    };
+    auto before = drive(dir.path(), "menu Stradari1\nkey Tab\nstate").state();
+    EXPECT_TRUE(zone(before)["ComboBox1"].toObject()["tabStop"].toBool());
+    EXPECT_TRUE(cityFocus(before));
+
+    auto states = drive(dir.path(), "menu Stradari1\ncity 20\nkey Backtab\nstate\nkey Tab\nstate\n"
+                                    "key Tab\nstate\nkey Tab\nstate")
+                      .states();
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_TRUE(cityFocus(states[0]));
+    EXPECT_TRUE(boxFocus(states[1]));
+    EXPECT_TRUE(gridFocus(states[2]));
+    EXPECT_TRUE(cityFocus(states[3]));
+}
+
+// The arrows on the closed list choose the next or the previous city as a
+// click does, once for each change, and the list keeps the keyboard for the
+// next key.
+TEST_F(StreetWindow, ArrowsInTheCityListChooseACityAsAClickDoes) {
+    const auto byClick = drive(dir.path(), "menu Stradari1\ncity 19\nstate");
+    const auto byKey = drive(dir.path(), "menu Stradari1\ncity 20\nkey Backtab\nkey Up\nstate");
+    EXPECT_TRUE(byKey.messages().empty());
+    const QJsonObject key = zone(byKey.state());
+    const QJsonObject click = zone(byClick.state());
+    EXPECT_EQ(key["ComboBox1"].toObject()["index"].toInt(), 19);
+    for (const char* same : {"ECapGen", "StringGrid2", "ScrollBar2", "Panel2"})
+        EXPECT_EQ(key[same], click[same]) << same;
+    EXPECT_EQ(byKey.state()["Zonec"], byClick.state()["Zonec"]);
+    EXPECT_TRUE(key["ComboBox1"].toObject()["focus"].toBool());
+    EXPECT_FALSE(key["CercaZona"].toObject()["focus"].toBool());
+
+    // Down onto Salerno, whose files are missing, and on to Torino: one
+    // message for each, and the list still has the keyboard.
+    const auto missing =
+        drive(dir.path(), "menu Stradari1\ncity 20\nkey Backtab\nkey Down\nkey Down\nstate");
+    ASSERT_EQ(missing.messages().size(), 2u);
+    EXPECT_NE(missing.messages()[0].indexOf("salerno"), -1);
+    EXPECT_EQ(zone(missing.state())["ComboBox1"].toObject()["index"].toInt(), 22);
+    EXPECT_TRUE(zone(missing.state())["ComboBox1"].toObject()["focus"].toBool());
+}
+
 TEST_F(StreetWindow, StateSurvivesClosingAndReopening) {
     auto run = drive(dir.path(), "menu Stradari1\ncity 20\ntype via\nclose\nstate\n"
                                  "menu Stradari1\nstate\ncity 20\nstate");

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "drive/state_json.h"
+#include "search_ui/suggestion_list.h"
 #include "toolkit/application.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/messages.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
@@ -66,6 +68,12 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> parseKey(const QString& spec) {
     if (name.size() == 1 && name[0].isLetterOrNumber())
         return {Qt::Key(name[0].toUpper().unicode()), mods};
     return {Qt::Key_unknown, {}};
+}
+
+// The middle of a row of a grid, a little in from its left edge.
+QPoint rowPoint(const StringGrid& grid, int row) {
+    const int h = grid.defaultRowHeight() + 1;
+    return {4, row * h + h / 2};
 }
 
 } // namespace
@@ -230,15 +238,15 @@ template <class T> T* Driver::find(const QString& name) const {
 // The verbs of the scripts, each with the words it takes: an action whose
 // verb and words match no row is unknown.
 const Driver::Verb Driver::kVerbs[] = {
-    {"state", 0, -1, &Driver::printState},      {"type", 0, -1, &Driver::typeText},
-    {"key", 0, -1, &Driver::pressKey},          {"menu", 0, -1, &Driver::chooseMenuItem},
-    {"scroll", 2, -1, &Driver::scroll},         {"wheel", 2, 3, &Driver::turnWheel},
-    {"click", 1, 1, &Driver::clickControl},     {"click", 2, 2, &Driver::clickGridRow},
-    {"dblclick", 2, 2, &Driver::clickGridRow},  {"tick", 1, 2, &Driver::tickTimer},
-    {"wait", 1, 1, &Driver::waitTime},          {"snapshot", 2, 2, &Driver::snapshot},
-    {"print", 0, -1, &Driver::answerNextPrint}, {"city", 1, 1, &Driver::chooseCity},
-    {"hover", 0, -1, &Driver::hover},           {"close", 0, -1, &Driver::closeTopWindow},
-    {"app", 1, 1, &Driver::switchApplication},
+    {"state", 0, -1, &Driver::printState},     {"type", 0, -1, &Driver::typeText},
+    {"key", 0, -1, &Driver::pressKey},         {"menu", 0, -1, &Driver::chooseMenuItem},
+    {"scroll", 2, -1, &Driver::scroll},        {"wheel", 2, 3, &Driver::turnWheel},
+    {"click", 1, 1, &Driver::clickControl},    {"click", 2, 2, &Driver::clickRow},
+    {"dblclick", 2, 2, &Driver::clickRow},     {"context", 2, 2, &Driver::openContextMenu},
+    {"tick", 1, 2, &Driver::tickTimer},        {"wait", 1, 1, &Driver::waitTime},
+    {"snapshot", 2, 2, &Driver::snapshot},     {"print", 0, -1, &Driver::answerNextPrint},
+    {"city", 1, 1, &Driver::chooseCity},       {"hover", 0, -1, &Driver::hover},
+    {"close", 0, -1, &Driver::closeTopWindow}, {"app", 1, 1, &Driver::switchApplication},
 };
 
 void Driver::run(const QString& line) {
@@ -285,6 +293,9 @@ void Driver::chooseMenuItem(const Action& action) {
     auto* item = topWindow()->findChild<QAction*>(action.rest.trimmed());
     if (!item)
         return fail(action, "no such menu item");
+    // A click on an item of an open context menu closes the menu first.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
     item->trigger();
 }
 
@@ -329,13 +340,19 @@ void Driver::clickControl(const Action& action) {
         QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 
-void Driver::clickGridRow(const Action& action) {
+void Driver::clickRow(const Action& action) {
+    const int row = action.args[1].toInt();
+    if (auto* list = find<SuggestionList>(action.args[0]); list && action.verb == "click") {
+        if (!list->isVisible() || row < 0 || row >= list->count())
+            return fail(action, "no such suggestion");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        return;
+    }
     auto* grid = find<StringGrid>(action.args[0]);
     if (!grid)
         return fail(action, "no such grid");
-    int row = action.args[1].toInt();
-    int h = grid->defaultRowHeight() + 1;
-    QPoint at(4, row * h + h / 2);
+    const QPoint at = rowPoint(*grid, row);
     // A double click is a click, then a second press that the window
     // system reports as the double click, then its release.
     QTest::mouseClick(grid, Qt::LeftButton, {}, at);
@@ -343,6 +360,21 @@ void Driver::clickGridRow(const Action& action) {
         QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
         QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
     }
+}
+
+// A right click: the press, the context menu the window system asks for with
+// it, and the release, which goes to the menu when one opened.
+void Driver::openContextMenu(const Action& action) {
+    auto* grid = find<StringGrid>(action.args[0]);
+    if (!grid)
+        return fail(action, "no such grid");
+    const QPoint at = rowPoint(*grid, action.args[1].toInt());
+    QTest::mousePress(grid, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid, &event);
+    QWidget* receiver = QApplication::activePopupWidget();
+    QTest::mouseRelease(receiver ? receiver : grid, Qt::RightButton, {},
+                        receiver ? receiver->mapFromGlobal(grid->mapToGlobal(at)) : at);
 }
 
 void Driver::tickTimer(const Action& action) {
@@ -392,8 +424,12 @@ void Driver::hover(const Action& action) {
     Application::instance()->hover(target);
 }
 
+// An open context menu is the top window, as Escape closes it first.
 void Driver::closeTopWindow(const Action&) {
-    topWindow()->close();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    else
+        topWindow()->close();
 }
 
 void Driver::switchApplication(const Action& action) {

@@ -67,7 +67,10 @@ private:
     void scroll(const Action& action);
     void turnWheel(const Action& action);
     void clickControl(const Action& action);
-    void clickGridRow(const Action& action);
+    // A click or double click on a row of a grid, or a click on an entry of
+    // a suggestion list.
+    void clickRow(const Action& action);
+    void openContextMenu(const Action& action);
     void tickTimer(const Action& action);
     void waitTime(const Action& action);
     void snapshot(const Action& action);

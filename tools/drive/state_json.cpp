@@ -5,10 +5,12 @@
 #include "app/run_state.h"
 #include "locality/locality_view.h"
 #include "search_ui/search_box.h"
+#include "search_ui/suggestion_list.h"
 #include "sheets/detail_sheet.h"
 #include "sheets/locality_sheet.h"
 #include "streets/street_window.h"
 #include "toolkit/application.h"
+#include "toolkit/focus_ring.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
 #include "toolkit/timer.h"
@@ -41,6 +43,21 @@ template <class T> const T& control(const QWidget& window, const char* name) {
     qFatal("no control %s in %s", name, qPrintable(window.objectName()));
 }
 
+// The grid's context menu while it is open: each item's object name, text
+// and whether it can be chosen; empty while it is closed.
+QJsonArray contextMenuJson(const StringGrid* grid) {
+    QJsonArray items;
+    const auto* menu = grid->findChild<QMenu*>();
+    if (!menu || !menu->isVisible())
+        return items;
+    for (const QAction* item : menu->actions())
+        if (!item->isSeparator())
+            items.append(QJsonObject{{"name", item->objectName()},
+                                     {"text", item->text()},
+                                     {"enabled", item->isEnabled()}});
+    return items;
+}
+
 QJsonObject gridJson(const StringGrid* grid) {
     QJsonArray cells;
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -59,7 +76,8 @@ QJsonObject gridJson(const StringGrid* grid) {
             {"selection", QJsonArray{sel.left, sel.top, sel.right, sel.bottom}},
             {"focus", grid->hasFocus()},
             {"colWidths", colWidths},
-            {"rowHeight", grid->defaultRowHeight()}};
+            {"rowHeight", grid->defaultRowHeight()},
+            {"contextMenu", contextMenuJson(grid)}};
 }
 
 QJsonObject barJson(const ScrollBar* bar) {
@@ -74,9 +92,18 @@ QJsonObject editJson(const QLineEdit* edit) {
             {"visible", edit->isVisible()}};
 }
 
+// The box's suggestions as its list shows them; empty while none are shown.
+QJsonArray suggestionsJson(const SearchBox* box) {
+    for (const SuggestionList* list : box->window()->findChildren<SuggestionList*>())
+        if (list->box() == box)
+            return toJson(list->labels());
+    return {};
+}
+
 QJsonObject searchBoxJson(const SearchBox* box) {
     QJsonObject o = editJson(box);
     o["noMatch"] = box->noMatch();
+    o["suggestions"] = suggestionsJson(box);
     return o;
 }
 
@@ -109,7 +136,9 @@ QJsonObject zoneJson(const StreetWindow& w) {
     return {{"caption", w.windowTitle()},
             {"ComboBox1", QJsonObject{{"index", cities.currentIndex()},
                                       {"top", cities.y()},
-                                      {"count", cities.count()}}},
+                                      {"count", cities.count()},
+                                      {"focus", cities.hasFocus()},
+                                      {"tabStop", bool(cities.focusPolicy() & Qt::TabFocus)}}},
             {"Label2", QJsonObject{{"top", control<QLabel>(w, "Label2").y()}}},
             {"LCapGen", shown("LCapGen")},
             {"ECapGen",
@@ -253,6 +282,20 @@ QJsonArray layoutJson(const QWidget& window) {
     return controls;
 }
 
+// The ring that marks the focused control: the control it surrounds, whether
+// it shows, and where, within the control's parent; null while there is none.
+QJsonValue focusRingJson() {
+    const FocusRing* ring = FocusRing::current();
+    if (!ring || !ring->control())
+        return QJsonValue::Null;
+    return QJsonObject{{"around", ring->control()->objectName()},
+                       {"visible", ring->isVisible()},
+                       {"left", ring->x()},
+                       {"top", ring->y()},
+                       {"width", ring->width()},
+                       {"height", ring->height()}};
+}
+
 } // namespace
 
 QJsonObject stateJson(MainWindow& main, const RunState& run) {
@@ -295,6 +338,7 @@ QJsonObject stateJson(MainWindow& main, const RunState& run) {
         layouts[sheet->objectName()] = layoutJson(*sheet);
     }
     o["layout"] = layouts;
+    o["focusRing"] = focusRingJson();
     return o;
 }
 
