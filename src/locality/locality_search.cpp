@@ -25,6 +25,7 @@ void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
 void LocalityRows::clear() {
     for (QStringList* list : {&names, &provinces, &codes, &offices, &secondNames, &notes})
         list->clear();
+    localities.clear();
 }
 
 void LocalityRows::resetNotes(int rows) {
@@ -120,10 +121,12 @@ void LocalitySearch::startFill(int first) {
     files_.seek(first);
 }
 
-bool LocalitySearch::readRow() {
+bool LocalitySearch::readRow(std::string_view prefix) {
     if (topRecord_ >= recordCount_)
         return false;
     const LocalityEntry entry = files_.readNext();
+    if (!prefix.empty() && !beginsWith(entry.searchField, prefix))
+        return false;
     const auto rec = entry.record;
     ++topRecord_;
     rows_.names << fromDisk(viewField(rec, TLocalitaRec::LocField));
@@ -132,6 +135,7 @@ bool LocalitySearch::readRow() {
     rows_.offices << fromDisk(viewField(rec, TLocalitaRec::RecField));
     rows_.secondNames << fromDisk(viewField(rec, TLocalitaRec::BilField));
     rows_.notes << fromDisk(viewField(rec, TLocalitaRec::NoteField));
+    rows_.localities << entry.locality;
     return true;
 }
 
@@ -167,6 +171,27 @@ int LocalitySearch::scanRun(const std::optional<Run>& run, const QString& text) 
                                      IoError::Pointer::Position, last + 1,
                                      files_.ordering(files_.active).path(), recordCount_);
     return found;
+}
+
+int LocalitySearch::firstMatch(const QString& text) {
+    if (recordCount_ == 0)
+        return 0;
+    const std::optional<Run> run = keyRun(text);
+    if (keyDecides(text))
+        return run ? run->first : (text.isEmpty() ? 1 : 0);
+    return scanRun(run, text);
+}
+
+int LocalitySearch::fillMatches(const QString& text) {
+    const int first = firstMatch(text);
+    startFill(std::max(first - 1, 0));
+    if (first == 0)
+        return 0;
+    const std::string prefix = toDisk(text);
+    int filled = 0;
+    while (readRow(prefix))
+        ++filled;
+    return filled;
 }
 
 } // namespace lumetra

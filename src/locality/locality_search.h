@@ -5,6 +5,7 @@
 #include "locality/locality_files.h"
 #include "locality/search_modes.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ struct LocalityRows {
     QStringList offices;     // Rec, the delivery office
     QStringList secondNames; // Bil, the second-language name
     QStringList notes;       // Note
+    QList<int> localities;   // the 1-based localita.loc record of each row
 
     void clear();
     // The notes emptied and given `rows` empty entries, so that each row of a
@@ -153,12 +155,22 @@ public:
     // end is found is an IoError on the index entry that starts the next run.
     int scanRun(const std::optional<Run>& run, const QString& text);
 
+    // The 1-based position of the first entry whose search field begins with
+    // text, found as the search box finds it (keyRun(), then scanRun() unless
+    // the key decides); 0 when none does. An empty text begins every entry.
+    int firstMatch(const QString& text);
+    // Reads every entry whose search field begins with text into the rows, in
+    // place of the last fill's: from firstMatch() on, up to the first entry
+    // that text does not begin. Returns their number.
+    int fillMatches(const QString& text);
+
 private:
     // Empties the rows and puts the read position at `first`.
     void startFill(int first);
     // Reads the entry at the read position into the rows; false at the end
-    // of the ordering.
-    bool readRow();
+    // of the ordering, and for an entry whose search field does not begin
+    // with prefix (Windows-1252), which is not taken.
+    bool readRow(std::string_view prefix = {});
     // A data file of the program's folder, named through the folder's path:
     // once a rebuild has exchanged the folder for a new one, the path leads
     // into the new folder, where the working folder is still the old one.

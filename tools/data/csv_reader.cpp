@@ -8,7 +8,7 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-CsvReader::CsvReader(std::istream& in) : in_(in.rdbuf()) {
+CsvReader::CsvReader(std::istream& in, char separator) : in_(in.rdbuf()), separator_(separator) {
     while (pending_.size() < ByteOrderMark.size() && in_->sgetc() != End)
         pending_ += static_cast<char>(in_->sbumpc());
     if (pending_ == ByteOrderMark)
@@ -38,7 +38,7 @@ bool CsvReader::take(char c) {
 
 bool CsvReader::atFieldEnd() {
     int c = peek();
-    return c == End || c == ',' || c == '\n' || c == '\r';
+    return c == End || c == static_cast<unsigned char>(separator_) || c == '\n' || c == '\r';
 }
 
 void CsvReader::fail(int line, std::string message) {
@@ -61,7 +61,7 @@ std::optional<CsvRow> CsvReader::next() {
     CsvRow row{line_, {}};
     do
         row.fields.push_back(field());
-    while (!error_ && take(','));
+    while (!error_ && take(separator_));
     if (error_)
         return std::nullopt;
     take('\r');

@@ -20,7 +20,8 @@ struct CsvSyntaxError {
 };
 
 // Reads RFC 4180 text from a stream one record at a time, holding no more
-// than the record in hand: comma-separated fields, records ending in CRLF or
+// than the record in hand: fields separated by commas (or by another
+// separator, as spreadsheets in Italian save them with semicolons), records ending in CRLF or
 // LF, double-quoted fields that may hold commas, line breaks and doubled
 // quotes. Fields are kept as written (no trimming); a leading UTF-8 byte
 // order mark is skipped. A record longer than MaxRecordBytes is a syntax
@@ -29,7 +30,7 @@ class CsvReader {
 public:
     static constexpr std::size_t MaxRecordBytes = 1 << 20;
 
-    explicit CsvReader(std::istream& in);
+    explicit CsvReader(std::istream& in, char separator = ',');
 
     // The next record, or nothing at the end of the text or at a syntax
     // error, which error() then gives.
@@ -48,6 +49,7 @@ private:
     std::string field();
 
     std::streambuf* in_;
+    char separator_;
     std::string pending_; // bytes read ahead at the start, before in_'s
     std::size_t recordBytes_ = 0;
     int line_ = 1;

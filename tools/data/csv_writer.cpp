@@ -6,10 +6,11 @@
 namespace lumetra::data {
 namespace {
 
-std::string csvField(const std::string& field) {
+std::string csvField(const std::string& field, char separator) {
     // A byte order mark opening the text is skipped by readers: a field that
     // begins with one is quoted, in case it is the first of the file.
-    if (field.find_first_of(",\"\r\n") == std::string::npos && !field.starts_with("\xEF\xBB\xBF"))
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (field.find_first_of(special) == std::string::npos && !field.starts_with("\xEF\xBB\xBF"))
         return field;
     std::string quoted = "\"";
     for (char c : field) {
@@ -22,12 +23,12 @@ std::string csvField(const std::string& field) {
 
 } // namespace
 
-std::string csvLine(const std::vector<std::string>& fields) {
+std::string csvLine(const std::vector<std::string>& fields, char separator) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            line += ',';
-        line += csvField(fields[i]);
+            line += separator;
+        line += csvField(fields[i], separator);
     }
     return line;
 }
