@@ -113,6 +113,8 @@ public:
     const SearchModeDef& modeDef() const { return SearchModes[files_.active]; }
     // Entries in the active ordering; 0 while no mode is loaded.
     int recordCount() const { return recordCount_; }
+    // Records in localita.loc; 0 before it is opened.
+    int localityCount() const { return files_.loc.recordCount(); }
     // The read position in the active ordering: just past the last entry of
     // the last fill.
     int topRecord() const { return topRecord_; }

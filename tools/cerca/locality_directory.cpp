@@ -16,11 +16,30 @@ std::string textOf(std::span<const std::uint8_t> record, ShortField field) {
 
 } // namespace
 
+std::vector<std::vector<std::string>> readCodes(const std::string& folder, int localityCount) {
+    const SearchModeDef& capMode = SearchModes[CapMode];
+    RecordFile cap;
+    if (!cap.open(folder + '/' + capMode.orderingFile, capMode.orderingRecordSize))
+        throw missingData(folder, capMode.orderingMissing);
+    std::vector<std::vector<std::string>> codes(static_cast<std::size_t>(localityCount));
+    while (!cap.eof()) {
+        const auto entry = cap.read();
+        const int num = readInt16(entry, *capMode.localityNumberOffset);
+        if (num < 1 || num > localityCount)
+            throw IoError::pointsOutside(cap.path(), cap.position(), IoError::Pointer::Record, num,
+                                         folder + "/localita.loc", localityCount);
+        codes[static_cast<std::size_t>(num - 1)].emplace_back(viewField(entry, capMode.searchField));
+    }
+    return codes;
+}
+
 LocalityDirectory::LocalityDirectory(const std::string& folder) {
     RecordFile loc;
     if (!loc.open(folder + "/localita.loc", TLocalitaRec::Size))
         throw missingData(folder, LocalitiesMissing);
     localities_.reserve(static_cast<std::size_t>(loc.recordCount()));
+    byName_.max_load_factor(0.5F);
+    byName_.reserve(static_cast<std::size_t>(loc.recordCount()));
     while (!loc.eof()) {
         const auto record = loc.read();
         Locality locality{textOf(record, TLocalitaRec::LocField),
@@ -33,19 +52,11 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
         localities_.push_back(std::move(locality));
     }
 
-    const SearchModeDef& capMode = SearchModes[CapMode];
-    RecordFile cap;
-    if (!cap.open(folder + '/' + capMode.orderingFile, capMode.orderingRecordSize))
-        throw missingData(folder, capMode.orderingMissing);
-    while (!cap.eof()) {
-        const auto entry = cap.read();
-        const int num = readInt16(entry, *capMode.localityNumberOffset);
-        if (num < 1 || num > loc.recordCount())
-            throw IoError::pointsOutside(cap.path(), cap.position(), IoError::Pointer::Record, num,
-                                         loc.path(), loc.recordCount());
-        std::string code(viewField(entry, capMode.searchField));
-        localities_[static_cast<std::size_t>(num - 1)].codes.push_back(code);
-        codes_.insert(std::move(code));
+    std::vector<std::vector<std::string>> codes = readCodes(folder, loc.recordCount());
+    for (std::size_t record = 0; record < codes.size(); ++record) {
+        for (const std::string& code : codes[record])
+            codes_.insert(code);
+        localities_[record].codes = std::move(codes[record]);
     }
 
     // Another name of a comune is in no postal-code entry; its Bil is the
@@ -65,7 +76,7 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
 }
 
 std::span<const int> LocalityDirectory::named(std::string_view name) const {
-    const auto found = byName_.find(std::string(name));
+    const auto found = byName_.find(name);
     if (found == byName_.end())
         return {};
     return found->second;

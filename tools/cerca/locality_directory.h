@@ -9,6 +9,12 @@
 
 namespace lumetra::cerca {
 
+// Every code postal-code mode finds each locality under, by 0-based record
+// of folder's localita.loc (of localityCount records), read from its
+// locacap.cod: a MissingData error when there is none, an IoError for an
+// entry that leads outside localita.loc.
+std::vector<std::vector<std::string>> readCodes(const std::string& folder, int localityCount);
+
 // The localities of a data folder with every postal code of each, as the
 // check of an address list reads them: localita.loc, and locacap.cod for the
 // codes. Names are UTF-8, in the postal capital form the files hold them in.
@@ -42,8 +48,16 @@ public:
     bool isSecondName(const Locality& alias) const;
 
 private:
+    // Looks names up as they are given, without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
     std::vector<Locality> localities_;
-    std::unordered_map<std::string, std::vector<int>> byName_;
+    std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> byName_;
     std::unordered_set<std::string> codes_;
 };
 

@@ -103,16 +103,23 @@ int lookUp(const LookupRequest& request, std::ostream& out, std::ostream& err) {
             writeSuggestions(request.folder, toDisk(text), err);
         return 0;
     }
-    // Every code of a comune, read only when a row has no code of its own.
+    // Every code of a comune, read only when a row has no code of its own;
+    // the whole directory only for another name of a comune, whose codes are
+    // its comune's.
+    std::optional<std::vector<std::vector<std::string>>> allCodes;
     std::optional<LocalityDirectory> directory;
     const LocalityRows& rows = search.rows();
     for (int i = 0; i < found; ++i) {
         std::string codes = rows.codes[i].toStdString();
+        const auto record = static_cast<std::size_t>(rows.localities[i] - 1);
         if (codes.empty()) {
-            if (!directory)
+            if (!allCodes)
+                allCodes = readCodes(request.folder, search.localityCount());
+            if ((*allCodes)[record].empty() && !directory)
                 directory.emplace(request.folder);
-            const auto& all = directory->at(rows.localities[i] - 1).codes;
-            for (const std::string& code : all)
+            const auto& own = directory ? directory->at(static_cast<int>(record)).codes
+                                        : (*allCodes)[record];
+            for (const std::string& code : own)
                 codes += (codes.empty() ? "" : " ") + code;
         }
         writeRow(out, request.json,
