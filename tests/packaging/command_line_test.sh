@@ -32,8 +32,8 @@ cases=(
     "lumetra-data|-h|Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE|-v, --version"
     "lumetra-data|--version|lumetra-data $VERSION|"
     "lumetra-data|-v|lumetra-data $VERSION|"
-    "lumetra-cerca|--help|Uso: lumetra-cerca [--cap | --provincia] [--json] [--dati CARTELLA] TESTO|-v, --version"
-    "lumetra-cerca|-h|Uso: lumetra-cerca [--cap | --provincia] [--json] [--dati CARTELLA] TESTO|-v, --version"
+    "lumetra-cerca|--help|Uso: lumetra-cerca [--cap] [--provincia] [--json] [--dati CARTELLA] TESTO|-v, --version"
+    "lumetra-cerca|-h|Uso: lumetra-cerca [--cap] [--provincia] [--json] [--dati CARTELLA] TESTO|-v, --version"
     "lumetra-cerca|--version|lumetra-cerca $VERSION|"
     "lumetra-cerca|-v|lumetra-cerca $VERSION|"
 )

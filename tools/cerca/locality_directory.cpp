@@ -7,6 +7,9 @@
 #include "common/records.h"
 #include "locality/search_modes.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace lumetra::cerca {
 namespace {
 
@@ -28,7 +31,8 @@ std::vector<std::vector<std::string>> readCodes(const std::string& folder, int l
         if (num < 1 || num > localityCount)
             throw IoError::pointsOutside(cap.path(), cap.position(), IoError::Pointer::Record, num,
                                          folder + "/localita.loc", localityCount);
-        codes[static_cast<std::size_t>(num - 1)].emplace_back(viewField(entry, capMode.searchField));
+        codes[static_cast<std::size_t>(num - 1)].emplace_back(
+            viewField(entry, capMode.searchField));
     }
     return codes;
 }
@@ -38,8 +42,6 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
     if (!loc.open(folder + "/localita.loc", TLocalitaRec::Size))
         throw missingData(folder, LocalitiesMissing);
     localities_.reserve(static_cast<std::size_t>(loc.recordCount()));
-    byName_.max_load_factor(0.5F);
-    byName_.reserve(static_cast<std::size_t>(loc.recordCount()));
     while (!loc.eof()) {
         const auto record = loc.read();
         Locality locality{textOf(record, TLocalitaRec::LocField),
@@ -48,9 +50,9 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
                           textOf(record, TLocalitaRec::NoteField),
                           {},
                           -1};
-        byName_[locality.name].push_back(static_cast<int>(localities_.size()));
         localities_.push_back(std::move(locality));
     }
+    indexNames();
 
     std::vector<std::vector<std::string>> codes = readCodes(folder, loc.recordCount());
     for (std::size_t record = 0; record < codes.size(); ++record) {
@@ -75,11 +77,40 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
     }
 }
 
+void LocalityDirectory::indexNames() {
+    byName_.resize(localities_.size());
+    std::iota(byName_.begin(), byName_.end(), 0);
+    std::stable_sort(byName_.begin(), byName_.end(),
+                     [this](int a, int b) { return at(a).name < at(b).name; });
+    std::size_t slots = 16;
+    while (slots < 2 * localities_.size())
+        slots *= 2;
+    nameSlots_.assign(slots, NameSlot{});
+    for (std::size_t first = 0; first < byName_.size();) {
+        const std::string& name = at(byName_[first]).name;
+        std::size_t end = first + 1;
+        while (end < byName_.size() && at(byName_[end]).name == name)
+            ++end;
+        const std::size_t hash = std::hash<std::string_view>{}(name);
+        std::size_t slot = hash & (slots - 1);
+        while (nameSlots_[slot].count > 0)
+            slot = (slot + 1) & (slots - 1);
+        nameSlots_[slot] = {hash, static_cast<std::int32_t>(first),
+                            static_cast<std::int32_t>(end - first)};
+        first = end;
+    }
+}
+
 std::span<const int> LocalityDirectory::named(std::string_view name) const {
-    const auto found = byName_.find(name);
-    if (found == byName_.end())
-        return {};
-    return found->second;
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = nameSlots_.size() - 1;
+    for (std::size_t slot = hash & mask; nameSlots_[slot].count > 0; slot = (slot + 1) & mask) {
+        const NameSlot& found = nameSlots_[slot];
+        if (found.hash == hash && at(byName_[static_cast<std::size_t>(found.first)]).name == name)
+            return std::span<const int>(byName_).subspan(static_cast<std::size_t>(found.first),
+                                                         static_cast<std::size_t>(found.count));
+    }
+    return {};
 }
 
 bool LocalityDirectory::isSecondName(const Locality& alias) const {

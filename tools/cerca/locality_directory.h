@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,16 +48,21 @@ public:
     bool isSecondName(const Locality& alias) const;
 
 private:
-    // Looks names up as they are given, without a copy.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
-        }
+    // A name of the table of names: its hash, and its records in byName_.
+    struct NameSlot {
+        std::size_t hash = 0;
+        std::int32_t first = 0;
+        std::int32_t count = 0; // 0: an empty slot
     };
+    void indexNames();
 
     std::vector<Locality> localities_;
-    std::unordered_map<std::string, std::vector<int>, NameHash, std::equal_to<>> byName_;
+    // The records in the order of their names, those of a name together in
+    // file order; an open-addressing table of the names (a power of two of
+    // slots, at most half of them used), looked up as one of every row of an
+    // address list is.
+    std::vector<int> byName_;
+    std::vector<NameSlot> nameSlots_;
     std::unordered_set<std::string> codes_;
 };
 

@@ -117,8 +117,8 @@ int lookUp(const LookupRequest& request, std::ostream& out, std::ostream& err) {
                 allCodes = readCodes(request.folder, search.localityCount());
             if ((*allCodes)[record].empty() && !directory)
                 directory.emplace(request.folder);
-            const auto& own = directory ? directory->at(static_cast<int>(record)).codes
-                                        : (*allCodes)[record];
+            const auto& own =
+                directory ? directory->at(static_cast<int>(record)).codes : (*allCodes)[record];
             for (const std::string& code : own)
                 codes += (codes.empty() ? "" : " ") + code;
         }

@@ -17,7 +17,7 @@ using namespace lumetra;
 using namespace lumetra::cerca;
 
 constexpr const char* Usage =
-    "Uso: lumetra-cerca [--cap | --provincia] [--json] [--dati CARTELLA] TESTO\n"
+    "Uso: lumetra-cerca [--cap] [--provincia] [--json] [--dati CARTELLA] TESTO\n"
     "     lumetra-cerca --verifica FILE.csv [--dati CARTELLA]\n"
     "     lumetra-cerca --help | --version\n";
 

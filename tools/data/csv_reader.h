@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <istream>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -40,17 +41,37 @@ public:
     int line() const { return line_; }
 
 private:
-    int peek();
-    int get();
+    static constexpr int End = std::char_traits<char>::eof();
+
+    int peek() {
+        if (next_ == end_ && !refill())
+            return End;
+        return static_cast<unsigned char>(*next_);
+    }
+    int get() {
+        const int c = peek();
+        if (c != End)
+            ++next_;
+        return c;
+    }
+    // Reads the next block of the stream into the buffer; false at its end.
+    bool refill();
     bool take(char c);
     bool atFieldEnd();
     void fail(int line, std::string message);
     void append(std::string& value, char c);
     std::string field();
+    // Appends to value the bytes of an unquoted field up to its end or a
+    // quote, a block at a time.
+    void plainRun(std::string& value);
 
     std::streambuf* in_;
     char separator_;
-    std::string pending_; // bytes read ahead at the start, before in_'s
+    // The bytes read from the stream and not yet taken: next_ to end_ in
+    // buffer_, which holds one block.
+    std::string buffer_;
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
     std::size_t recordBytes_ = 0;
     int line_ = 1;
     std::optional<CsvSyntaxError> error_;
