@@ -21,7 +21,7 @@ struct Dialect {
 
 // Read from the header line, as far as its first 64 KiB.
 Dialect readDialect(std::istream& in) {
-    std::string line(64 * 1024, '\0');
+    std::string line(std::size_t{64} * 1024, '\0');
     in.read(line.data(), static_cast<std::streamsize>(line.size()));
     line.resize(static_cast<std::size_t>(in.gcount()));
     line.resize(std::min(line.find('\n'), line.size()));

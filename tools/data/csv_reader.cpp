@@ -4,7 +4,7 @@ namespace lumetra::data {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t BlockBytes = 64 * 1024;
+constexpr std::size_t BlockBytes = std::size_t{64} * 1024;
 
 } // namespace
 
