@@ -1,11 +1,8 @@
 #pragma once
 
-#include "common/prefix_index.h"
-#include "common/record_file.h"
-#include "locality/locality_files.h"
+#include "locality/locality_lookup.h"
 #include "locality/search_modes.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +21,6 @@ struct LocalityRows {
     QStringList offices;     // Rec, the delivery office
     QStringList secondNames; // Bil, the second-language name
     QStringList notes;       // Note
-    QList<int> localities;   // the 1-based localita.loc record of each row
 
     void clear();
     // The notes emptied and given `rows` empty entries, so that each row of a
@@ -43,34 +39,13 @@ struct ProvinceTable {
     QString nameOf(const QString& code) const;
 };
 
-// A mode's files opened afresh beside those in use and its index read and
-// checked, ready to become the mode in use; or the file that kept it from
-// opening.
-class PreparedMode {
-public:
-    enum Outcome { Ready, OrderingMissing, IndexMissing };
-    Outcome outcome() const { return outcome_; }
-
-private:
-    friend class LocalitySearch;
-    PreparedMode(ModeId mode, Outcome outcome) : mode_(mode), outcome_(outcome) {}
-
-    ModeId mode_;
-    Outcome outcome_;
-    RecordFile ordering_; // postal-code and province modes
-    RecordFile index_;
-    RecordFile localities_; // open when the folder holds another localita.loc
-    std::vector<std::string> keys_;
-    std::vector<int> starts_;
-    bool ascending_ = false;
-};
-
 // The locality search, with no window: the locality data files of the
 // program's folder, the three search modes with their orderings and prefix
 // indexes, the two-step search of a text (its key's run in the index, then
-// the scan of that run), the fill of a page of rows from any position of the
-// active ordering, and the province table. It holds the state of the search
-// for the whole run of the program.
+// the scan of that run: LocalityLookup's, on the text's Windows-1252 bytes),
+// the fill of a page of rows from any position of the active ordering, and
+// the province table. It holds the state of the search for the whole run of
+// the program.
 //
 // A lookup without a window: openLocalities(), loadProvinces(), then
 // prepareMode() and enterMode() for a mode; keyRun() and scanRun() find the
@@ -104,17 +79,15 @@ public:
     void enterMode(PreparedMode&& prepared);
     // Whether a file the mode in use reads has been written over since it
     // was opened.
-    bool filesChanged() const { return files_.changed(); }
+    bool filesChanged() const { return lookup_.filesChanged(); }
     // Closes every file and empties the index and the rows: no mode is
     // loaded until one is entered again.
     void forget();
 
-    ModeId mode() const { return files_.active; }
-    const SearchModeDef& modeDef() const { return SearchModes[files_.active]; }
+    ModeId mode() const { return lookup_.mode(); }
+    const SearchModeDef& modeDef() const { return lookup_.modeDef(); }
     // Entries in the active ordering; 0 while no mode is loaded.
-    int recordCount() const { return recordCount_; }
-    // Records in localita.loc; 0 before it is opened.
-    int localityCount() const { return files_.loc.recordCount(); }
+    int recordCount() const { return lookup_.recordCount(); }
     // The read position in the active ordering: just past the last entry of
     // the last fill.
     int topRecord() const { return topRecord_; }
@@ -157,35 +130,16 @@ public:
     // end is found is an IoError on the index entry that starts the next run.
     int scanRun(const std::optional<Run>& run, const QString& text);
 
-    // The 1-based position of the first entry whose search field begins with
-    // text, found as the search box finds it (keyRun(), then scanRun() unless
-    // the key decides); 0 when none does. An empty text begins every entry.
-    int firstMatch(const QString& text);
-    // Reads every entry whose search field begins with text into the rows, in
-    // place of the last fill's: from firstMatch() on, up to the first entry
-    // that text does not begin. Returns their number.
-    int fillMatches(const QString& text);
-
 private:
     // Empties the rows and puts the read position at `first`.
     void startFill(int first);
     // Reads the entry at the read position into the rows; false at the end
-    // of the ordering, and for an entry whose search field does not begin
-    // with prefix (Windows-1252), which is not taken.
-    bool readRow(std::string_view prefix = {});
-    // A data file of the program's folder, named through the folder's path:
-    // once a rebuild has exchanged the folder for a new one, the path leads
-    // into the new folder, where the working folder is still the old one.
-    std::string dataPath(const char* file) const;
+    // of the ordering.
+    bool readRow();
 
     QString folder_;
-    LocalityFiles files_;
-    int recordCount_ = 0;
+    LocalityLookup lookup_;
     int topRecord_ = 0;
-    // The active mode's prefix index (Windows-1252 keys, 1-based run starts).
-    std::vector<std::string> indexKeys_;
-    std::vector<int> indexStarts_;
-    bool indexAscending_ = false; // the keys ascend, as a sound index's do
     ProvinceTable provinces_;
     LocalityRows rows_;
     QString lastText_;

@@ -19,22 +19,46 @@ std::string textOf(std::span<const std::uint8_t> record, ShortField field) {
 
 } // namespace
 
-std::vector<std::vector<std::string>> readCodes(const std::string& folder, int localityCount) {
+LocalityCodes::LocalityCodes(const std::string& folder, int localityCount)
+    : starts_(static_cast<std::size_t>(localityCount) + 1, 0) {
     const SearchModeDef& capMode = SearchModes[CapMode];
     RecordFile cap;
     if (!cap.open(folder + '/' + capMode.orderingFile, capMode.orderingRecordSize))
         throw missingData(folder, capMode.orderingMissing);
-    std::vector<std::vector<std::string>> codes(static_cast<std::size_t>(localityCount));
-    while (!cap.eof()) {
-        const auto entry = cap.read();
-        const int num = readInt16(entry, *capMode.localityNumberOffset);
-        if (num < 1 || num > localityCount)
-            throw IoError::pointsOutside(cap.path(), cap.position(), IoError::Pointer::Record, num,
-                                         folder + "/localita.loc", localityCount);
-        codes[static_cast<std::size_t>(num - 1)].emplace_back(
-            viewField(entry, capMode.searchField));
+    // Counted first, then each code put in its record's place.
+    std::vector<std::size_t> next(starts_.size(), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        cap.seek(0);
+        while (!cap.eof()) {
+            const auto entry = cap.read();
+            const int num = readInt16(entry, *capMode.localityNumberOffset);
+            if (num < 1 || num > localityCount)
+                throw IoError::pointsOutside(cap.path(), cap.position(), IoError::Pointer::Record,
+                                             num, folder + "/localita.loc", localityCount);
+            const auto record = static_cast<std::size_t>(num - 1);
+            const std::string_view code = viewField(entry, capMode.searchField);
+            if (pass == 0) {
+                starts_[record + 1] += code.size() + 1;
+            } else {
+                text_.replace(next[record], code.size(), code);
+                next[record] += code.size() + 1;
+            }
+        }
+        if (pass == 0) {
+            for (std::size_t i = 1; i < starts_.size(); ++i)
+                starts_[i] += starts_[i - 1];
+            next = starts_;
+            text_.assign(starts_.back(), ' ');
+        }
     }
-    return codes;
+}
+
+std::string_view LocalityCodes::of(int record) const {
+    const auto at = static_cast<std::size_t>(record);
+    if (starts_[at] == starts_[at + 1])
+        return {};
+    // Without the space after the last code.
+    return std::string_view(text_).substr(starts_[at], starts_[at + 1] - starts_[at] - 1);
 }
 
 LocalityDirectory::LocalityDirectory(const std::string& folder) {
@@ -54,11 +78,15 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
     }
     indexNames();
 
-    std::vector<std::vector<std::string>> codes = readCodes(folder, loc.recordCount());
-    for (std::size_t record = 0; record < codes.size(); ++record) {
-        for (const std::string& code : codes[record])
-            codes_.insert(code);
-        localities_[record].codes = std::move(codes[record]);
+    const LocalityCodes codes(folder, loc.recordCount());
+    for (std::size_t record = 0; record < localities_.size(); ++record) {
+        std::string_view own = codes.of(static_cast<int>(record));
+        while (!own.empty()) {
+            const std::size_t end = std::min(own.find(' '), own.size());
+            localities_[record].codes.emplace_back(own.substr(0, end));
+            codes_.emplace(own.substr(0, end));
+            own.remove_prefix(std::min(end + 1, own.size()));
+        }
     }
 
     // Another name of a comune is in no postal-code entry; its Bil is the

@@ -10,10 +10,22 @@
 namespace lumetra::cerca {
 
 // Every code postal-code mode finds each locality under, by 0-based record
-// of folder's localita.loc (of localityCount records), read from its
-// locacap.cod: a MissingData error when there is none, an IoError for an
-// entry that leads outside localita.loc.
-std::vector<std::vector<std::string>> readCodes(const std::string& folder, int localityCount);
+// of localita.loc, in the order of locacap.cod: read whole in one piece of
+// text, for a process that starts and ends at once.
+class LocalityCodes {
+public:
+    // Reads folder's locacap.cod, whose entries lead into a localita.loc of
+    // localityCount records: a MissingData error when there is none, an
+    // IoError for an entry that leads outside localita.loc.
+    LocalityCodes(const std::string& folder, int localityCount);
+
+    // The codes of a record, separated by single spaces.
+    std::string_view of(int record) const;
+
+private:
+    std::vector<std::size_t> starts_; // where each record's codes begin in text_, then its end
+    std::string text_;                // each code followed by a space
+};
 
 // The localities of a data folder with every postal code of each, as the
 // check of an address list reads them: localita.loc, and locacap.cod for the

@@ -7,8 +7,7 @@
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/suggestions.h"
-#include "locality/locality_search.h"
-#include "search_ui/disk_text.h"
+#include "locality/locality_lookup.h"
 
 #include <optional>
 
@@ -83,49 +82,51 @@ void writeSuggestions(const std::string& folder, const std::string& text, std::o
 } // namespace
 
 int lookUp(const LookupRequest& request, std::ostream& out, std::ostream& err) {
-    const QString text =
-        QString::fromStdString(postalCapitals(request.text).value_or(request.text));
-    LocalitySearch search(QString::fromStdString(request.folder));
-    if (!search.hasLocalities())
+    LocalityLookup lookup(request.folder);
+    if (!lookup.hasLocalities())
         throw missingData(request.folder, LocalitiesMissing);
-    search.openLocalities();
-    PreparedMode prepared = search.prepareMode(request.mode);
+    lookup.openLocalities();
+    PreparedMode prepared = lookup.prepareMode(request.mode);
     const SearchModeDef& def = SearchModes[request.mode];
     if (prepared.outcome() == PreparedMode::OrderingMissing)
         throw missingData(request.folder, def.orderingMissing);
     if (prepared.outcome() == PreparedMode::IndexMissing)
         throw missingData(request.folder, def.indexMissing);
-    search.enterMode(std::move(prepared));
-
-    const int found = search.fillMatches(text);
-    if (found == 0) {
-        if (request.mode == LocalityMode)
-            writeSuggestions(request.folder, toDisk(text), err);
+    lookup.enterMode(std::move(prepared));
+    // A text that Windows-1252 cannot write, which no search box takes,
+    // begins nothing.
+    const std::optional<std::string> disk =
+        utf8ToCp1252(postalCapitals(request.text).value_or(request.text));
+    if (!disk)
         return 0;
-    }
+    const std::string& text = *disk;
+
     // Every code of a comune, read only when a row has no code of its own;
-    // the whole directory only for another name of a comune, whose codes are
-    // its comune's.
-    std::optional<std::vector<std::vector<std::string>>> allCodes;
+    // the whole directory only for another name of a comune.
+    std::optional<LocalityCodes> allCodes;
     std::optional<LocalityDirectory> directory;
-    const LocalityRows& rows = search.rows();
-    for (int i = 0; i < found; ++i) {
-        std::string codes = rows.codes[i].toStdString();
-        const auto record = static_cast<std::size_t>(rows.localities[i] - 1);
+    const int found = lookup.forEachMatch(text, [&](const LocalityEntry& entry) {
+        std::string codes(entry.cap);
+        const int record = entry.locality - 1;
         if (codes.empty()) {
             if (!allCodes)
-                allCodes = readCodes(request.folder, search.localityCount());
-            if ((*allCodes)[record].empty() && !directory)
-                directory.emplace(request.folder);
-            const auto& own =
-                directory ? directory->at(static_cast<int>(record)).codes : (*allCodes)[record];
-            for (const std::string& code : own)
-                codes += (codes.empty() ? "" : " ") + code;
+                allCodes.emplace(request.folder, lookup.localityCount());
+            codes = allCodes->of(record);
+            // Another name of a comune has the codes of its comune.
+            if (codes.empty()) {
+                if (!directory)
+                    directory.emplace(request.folder);
+                for (const std::string& code : directory->at(record).codes)
+                    codes += (codes.empty() ? "" : " ") + code;
+            }
         }
+        auto field = [&](ShortField at) { return cp1252ToUtf8(viewField(entry.record, at)); };
         writeRow(out, request.json,
-                 {rows.names[i].toStdString(), rows.provinces[i].toStdString(), codes,
-                  rows.secondNames[i].toStdString(), rows.notes[i].toStdString()});
-    }
+                 {field(TLocalitaRec::LocField), field(TLocalitaRec::PvField), codes,
+                  field(TLocalitaRec::BilField), field(TLocalitaRec::NoteField)});
+    });
+    if (found == 0 && request.mode == LocalityMode)
+        writeSuggestions(request.folder, text, err);
     return found;
 }
 

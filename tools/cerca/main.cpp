@@ -3,8 +3,10 @@
 #include "cerca/address_list.h"
 #include "cerca/data_folder.h"
 #include "cerca/lookup.h"
+#include "common/cp1252.h"
 #include "common/io_error.h"
-#include "locality/locality_search.h"
+#include "common/record_file.h"
+#include "common/records.h"
 
 #include <algorithm>
 #include <iostream>
@@ -103,13 +105,16 @@ Arguments readArguments(int argc, char** argv) {
     return arguments;
 }
 
+// The province table of cap.pv (code, name), empty without one.
 std::vector<std::pair<std::string, std::string>> provinceTable(const std::string& folder) {
-    LocalitySearch search(QString::fromStdString(folder));
-    search.loadProvinces();
-    const ProvinceTable& table = search.provinces();
     std::vector<std::pair<std::string, std::string>> provinces;
-    for (qsizetype i = 0; i < table.codes.size(); ++i)
-        provinces.emplace_back(table.codes[i].toStdString(), table.names[i].toStdString());
+    RecordFile file;
+    if (!file.open(folder + "/cap.pv", TProvinciaRec::Size))
+        return provinces;
+    while (!file.eof()) {
+        const TProvinciaRec province = TProvinciaRec::decode(file.read());
+        provinces.emplace_back(cp1252ToUtf8(province.Pv), cp1252ToUtf8(province.Nome));
+    }
     return provinces;
 }
 
