@@ -37,6 +37,8 @@ const Row kRows[] = {
      "codice generico di città: serve la via"},
     {"Venezia", "VE", "30170", "cap non del comune", nullptr,
      "codice generico di città: serve la via"},
+    // Another city's generic code, which is no comune's own.
+    {"Milano", "MI", "00100", "cap non del comune", nullptr, "cap di nessun comune"},
     {"Quero Vas", "BL", "32038", "ok", "32038", "comune attuale: SETTEVILLE"},
     {"Monteciccardo", "PU", "61122", "ok", "61121 61122", "comune attuale: PESARO"},
     {"Bozen", "BZ", "39100", "ok", "39100", ""},
@@ -91,7 +93,7 @@ void expectChecked(const std::string& out, char separator) {
     }
 }
 
-const char* const kSummary = "18 indirizzi controllati: 11 ok, 4 cap non del comune, "
+const char* const kSummary = "19 indirizzi controllati: 11 ok, 5 cap non del comune, "
                              "1 comune non trovato, 1 provincia diversa, 1 cap mancante\n";
 
 TEST(AddressList, CommaSeparated) {
