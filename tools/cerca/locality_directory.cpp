@@ -20,13 +20,14 @@ std::string textOf(std::span<const std::uint8_t> record, ShortField field) {
 } // namespace
 
 LocalityCodes::LocalityCodes(const std::string& folder, int localityCount)
-    : starts_(static_cast<std::size_t>(localityCount) + 1, 0) {
+    : starts_(static_cast<std::size_t>(localityCount) + 2, 0) {
     const SearchModeDef& capMode = SearchModes[CapMode];
     RecordFile cap;
     if (!cap.open(folder + '/' + capMode.orderingFile, capMode.orderingRecordSize))
         throw missingData(folder, capMode.orderingMissing);
-    // Counted first, then each code put in its record's place.
-    std::vector<std::size_t> next(starts_.size(), 0);
+    // Counted first (each record's length at the next record's place), then
+    // each code put in its record's place: starts_[r + 1] runs from r's
+    // start to its end, where r + 1 starts.
     for (int pass = 0; pass < 2; ++pass) {
         cap.seek(0);
         while (!cap.eof()) {
@@ -38,16 +39,15 @@ LocalityCodes::LocalityCodes(const std::string& folder, int localityCount)
             const auto record = static_cast<std::size_t>(num - 1);
             const std::string_view code = viewField(entry, capMode.searchField);
             if (pass == 0) {
-                starts_[record + 1] += code.size() + 1;
+                starts_[record + 2] += static_cast<std::uint32_t>(code.size() + 1);
             } else {
-                text_.replace(next[record], code.size(), code);
-                next[record] += code.size() + 1;
+                text_.replace(starts_[record + 1], code.size(), code);
+                starts_[record + 1] += static_cast<std::uint32_t>(code.size() + 1);
             }
         }
         if (pass == 0) {
-            for (std::size_t i = 1; i < starts_.size(); ++i)
+            for (std::size_t i = 2; i < starts_.size(); ++i)
                 starts_[i] += starts_[i - 1];
-            next = starts_;
             text_.assign(starts_.back(), ' ');
         }
     }

@@ -23,8 +23,10 @@ public:
     std::string_view of(int record) const;
 
 private:
-    std::vector<std::size_t> starts_; // where each record's codes begin in text_, then its end
-    std::string text_;                // each code followed by a space
+    // Where each record's codes begin in text_, then the end (and one more
+    // entry, used while reading).
+    std::vector<std::uint32_t> starts_;
+    std::string text_; // each code followed by a space
 };
 
 // The localities of a data folder with every postal code of each, as the
