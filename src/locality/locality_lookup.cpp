@@ -2,6 +2,7 @@
 
 #include "common/io_error.h"
 #include "common/records.h"
+#include "common/suggestions.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -111,6 +112,32 @@ int LocalityLookup::firstMatch(std::string_view text) {
     if (keyDecides(text.size()))
         return run ? run->first : (text.empty() ? 1 : 0);
     return scanRun(run, text);
+}
+
+std::vector<int> LocalityLookup::suggest(std::string_view text, std::size_t limit) {
+    std::vector<int> found;
+    RecordFile& loc = files_.loc;
+    if (!loc.isOpen())
+        return found;
+    // Names alike in one province are one suggestion: more are asked for
+    // than are kept.
+    const std::vector<int> records = suggestRecords(loc, TLocalitaRec::LocField, text, limit * 2);
+    const int position = loc.position();
+    std::vector<std::pair<std::string, std::string>> kept; // name and province
+    for (const int record : records) {
+        if (found.size() == limit)
+            break;
+        loc.seek(record);
+        const auto bytes = loc.read();
+        std::pair<std::string, std::string> locality{viewField(bytes, TLocalitaRec::LocField),
+                                                     viewField(bytes, TLocalitaRec::PvField)};
+        if (std::find(kept.begin(), kept.end(), locality) != kept.end())
+            continue;
+        kept.push_back(std::move(locality));
+        found.push_back(record);
+    }
+    loc.seek(position);
+    return found;
 }
 
 } // namespace lumetra

@@ -115,6 +115,13 @@ public:
         return found;
     }
 
+    // What a text that finds nothing probably meant (common/suggestions.h):
+    // the 0-based records of localita.loc whose names are closest to it,
+    // best first, each name and province once (a former name and the
+    // present one alike), at most `limit`; none while localita.loc is not
+    // open. Its read position stays where it was.
+    std::vector<int> suggest(std::string_view text, std::size_t limit);
+
     // A data file of the folder, named through the folder's path: once a
     // rebuild has exchanged the folder for a new one, the path leads into
     // the new folder, where the working folder is still the old one.

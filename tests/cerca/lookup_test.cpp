@@ -64,6 +64,11 @@ TEST(CommandLineLookup, NothingFoundSuggestsNames) {
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.contains("\n  CITTA' DI CASTELLO (PG)\n")) << run.err.toStdString();
 
+    // At most five, as many as the window shows.
+    const CercaRun many = cerca({"S. GIOVANNI"});
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(many.err.count("\n  "), 5) << many.err.toStdString();
+
     const CercaRun code = cerca({"--cap", "00100"});
     EXPECT_EQ(code.status, 1);
     EXPECT_EQ(code.out, "");

@@ -6,7 +6,6 @@
 #include "common/postal_capitals.h"
 #include "common/record_file.h"
 #include "common/records.h"
-#include "common/suggestions.h"
 #include "locality/locality_lookup.h"
 
 #include <optional>
@@ -14,8 +13,9 @@
 namespace lumetra::cerca {
 namespace {
 
-// Most names suggested for a search that finds nothing.
-constexpr std::size_t SuggestionLimit = 8;
+// Most localities suggested for a search that finds nothing, as many as the
+// main window shows.
+constexpr std::size_t SuggestionLimit = 5;
 
 // A JSON string of UTF-8 text.
 std::string jsonString(const std::string& text) {
@@ -61,15 +61,16 @@ void writeRow(std::ostream& out, bool json, const std::vector<std::string>& fiel
         << ",\"Note\":" << jsonString(fields[4]) << "}\n";
 }
 
-// The names of localita.loc that a failed search of text suggests.
-void writeSuggestions(const std::string& folder, const std::string& text, std::ostream& err) {
+// The localities a failed search of text suggests, as the main window
+// offers them: "NAME (PV)".
+void writeSuggestions(LocalityLookup& lookup, const std::string& folder, const std::string& text,
+                      std::ostream& err) {
+    const std::vector<int> records = lookup.suggest(text, SuggestionLimit);
+    if (records.empty())
+        return;
     RecordFile loc;
     if (!loc.open(folder + "/localita.loc", TLocalitaRec::Size))
         throw missingData(folder, LocalitiesMissing);
-    const std::vector<int> records =
-        suggestRecords(loc, TLocalitaRec::LocField, text, SuggestionLimit);
-    if (records.empty())
-        return;
     err << "Nessuna località comincia con " << cp1252ToUtf8(text) << ". Forse cercavi:\n";
     for (int record : records) {
         loc.seek(record);
@@ -126,7 +127,7 @@ int lookUp(const LookupRequest& request, std::ostream& out, std::ostream& err) {
                   field(TLocalitaRec::BilField), field(TLocalitaRec::NoteField)});
     });
     if (found == 0 && request.mode == LocalityMode)
-        writeSuggestions(request.folder, text, err);
+        writeSuggestions(lookup, request.folder, text, err);
     return found;
 }
 
