@@ -29,7 +29,7 @@ TEST_PACKAGES = libgtest-dev libgmock-dev poppler-utils desktop-file-utils appst
                 x11-utils openbox xdotool nodejs $(PACKAGE_PACKAGES)
 CHECK_PACKAGES = clang-format clang-tidy
 # SQLite to compare with; time for the start-up's peak memory.
-BENCH_PACKAGES = libsqlite3-dev time
+BENCH_PACKAGES = libsqlite3-dev sqlite3 time
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = cmake ninja-build clang libclang-rt-14-dev
@@ -96,6 +96,7 @@ bench: configure
 	cmake --build $(BUILD) --target program lumetra-bench lumetra-startup-bare lumetra-startup-window
 	$(BUILD)/bench/lumetra-bench
 	bench/startup/startup.sh $(BUILD)/bench
+	bench/cerca/cerca.sh $(BUILD)/lumetra
 
 format: check-deps
 	$(SOURCES) | xargs clang-format -i

@@ -2,6 +2,8 @@
 
 #include "common/cp1252.h"
 
+#include <algorithm>
+
 namespace lumetra {
 namespace {
 
@@ -96,6 +98,14 @@ std::vector<std::u32string> postalCapitalPieces(std::u32string_view text) {
 }
 
 std::optional<std::string> postalCapitals(std::string_view utf8) {
+    // Plain ASCII needs no pieces: its letters' capitals, the rest as it is.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::string out(utf8);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    }
     std::u32string text;
     for (std::size_t i = 0; i < utf8.size();) {
         auto c = firstUtf8Char(utf8.substr(i));

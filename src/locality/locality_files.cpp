@@ -37,7 +37,8 @@ LocalityEntry LocalityFiles::readNext() {
     const SearchModeDef& mode = SearchModes[active];
     if (!mode.localityNumberOffset) {
         const auto record = loc.read();
-        return {record, viewField(record, TLocalitaRec::CapField)};
+        return {record, viewField(record, TLocalitaRec::CapField),
+                viewField(record, mode.searchField), loc.position()};
     }
     RecordFile& file = orderings[active];
     const auto entry = file.read();
@@ -45,7 +46,8 @@ LocalityEntry LocalityFiles::readNext() {
     std::string_view cap = viewField(record, TLocalitaRec::CapField);
     if (cap.empty() && mode.codeFromEntry)
         cap = viewField(entry, mode.searchField);
-    return {record, cap};
+    return {record, cap, viewField(mode.entrySearchField ? entry : record, mode.searchField),
+            loc.position()};
 }
 
 int LocalityFiles::findInRun(int first, int last, std::string_view text) {

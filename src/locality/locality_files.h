@@ -18,6 +18,10 @@ struct LocalityEntry {
     // locality with no single code of its own (an empty Cap), the code of the
     // entry it was found under.
     std::string_view cap;
+    // The search field of the active mode's ordering for this entry.
+    std::string_view searchField;
+    // The 1-based number of its locality record in localita.loc.
+    int locality = 0;
 };
 
 // The locality data files: localita.loc, open for the whole

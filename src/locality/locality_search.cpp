@@ -2,18 +2,15 @@
 
 #include "common/io_error.h"
 #include "common/records.h"
-#include "common/suggestions.h"
 #include "search_ui/disk_text.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <utility>
 
 namespace lumetra {
 namespace {
 
-const char* const kLocalities = "localita.loc";
 const char* const kProvinces = "cap.pv";
 
 void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
@@ -43,22 +40,19 @@ QString ProvinceTable::nameOf(const QString& code) const {
     return name;
 }
 
-LocalitySearch::LocalitySearch(QString folder) : folder_(std::move(folder)) {}
-
-std::string LocalitySearch::dataPath(const char* file) const {
-    return (folder_ + '/' + file).toStdString();
-}
+LocalitySearch::LocalitySearch(QString folder)
+    : folder_(std::move(folder)), lookup_(folder_.toStdString()) {}
 
 bool LocalitySearch::hasLocalities() const {
-    return QFileInfo::exists(QString::fromStdString(dataPath(kLocalities)));
+    return lookup_.hasLocalities();
 }
 
 void LocalitySearch::openLocalities() {
-    openOrFail(files_.loc, dataPath(kLocalities), TLocalitaRec::Size);
+    lookup_.openLocalities();
 }
 
 bool LocalitySearch::loadProvinces() {
-    const std::string path = dataPath(kProvinces);
+    const std::string path = lookup_.dataPath(kProvinces);
     if (!QFileInfo::exists(QString::fromStdString(path)))
         return false;
     provinces_.loaded = true;
@@ -73,58 +67,29 @@ bool LocalitySearch::loadProvinces() {
 }
 
 PreparedMode LocalitySearch::prepareMode(ModeId mode) {
-    const SearchModeDef& def = SearchModes[mode];
-    PreparedMode prepared(mode, PreparedMode::Ready);
-    if (def.orderingFile &&
-        !prepared.ordering_.open(dataPath(def.orderingFile), def.orderingRecordSize))
-        return {mode, PreparedMode::OrderingMissing};
-    if (!prepared.index_.open(dataPath(def.indexFile), TChiaveRec::Size))
-        return {mode, PreparedMode::IndexMissing};
-    const std::string locPath = dataPath(kLocalities);
-    if (!files_.loc.isFileAt(locPath))
-        openOrFail(prepared.localities_, locPath, TLocalitaRec::Size);
-    RecordFile& localities = prepared.localities_.isOpen() ? prepared.localities_ : files_.loc;
-    RecordFile& ordering = def.orderingFile ? prepared.ordering_ : localities;
-    prepared.ascending_ = loadPrefixIndex(prepared.index_, prepared.keys_, prepared.starts_);
-    if (!prepared.keys_.empty() && ordering.recordCount() > 0)
-        requireIndexCovers(prepared.keys_, lastSearchField(mode, ordering, localities),
-                           static_cast<std::size_t>(def.keyLength), prepared.index_, ordering);
-    return prepared;
+    return lookup_.prepareMode(mode);
 }
 
 void LocalitySearch::enterMode(PreparedMode&& prepared) {
-    const ModeId mode = prepared.mode_;
-    if (prepared.localities_.isOpen())
-        files_.loc = std::move(prepared.localities_);
-    if (SearchModes[mode].orderingFile)
-        files_.orderings[mode] = std::move(prepared.ordering_);
-    files_.indexes[mode] = std::move(prepared.index_);
-    files_.active = mode;
-    recordCount_ = files_.ordering(mode).recordCount();
-    indexKeys_ = std::move(prepared.keys_);
-    indexStarts_ = std::move(prepared.starts_);
-    indexAscending_ = prepared.ascending_;
+    lookup_.enterMode(std::move(prepared));
 }
 
 void LocalitySearch::forget() {
-    files_.close();
-    recordCount_ = 0;
+    lookup_.forget();
     topRecord_ = 0;
-    indexKeys_.clear();
-    indexStarts_.clear();
     rows_.clear();
 }
 
 void LocalitySearch::startFill(int first) {
     rows_.clear();
     topRecord_ = first;
-    files_.seek(first);
+    lookup_.seek(first);
 }
 
 bool LocalitySearch::readRow() {
-    if (topRecord_ >= recordCount_)
+    if (topRecord_ >= lookup_.recordCount())
         return false;
-    const LocalityEntry entry = files_.readNext();
+    const LocalityEntry entry = lookup_.readNext();
     const auto rec = entry.record;
     ++topRecord_;
     rows_.names << fromDisk(viewField(rec, TLocalitaRec::LocField));
@@ -144,56 +109,21 @@ bool LocalitySearch::takeText(const QString& text) {
 }
 
 std::optional<Run> LocalitySearch::keyRun(const QString& text) const {
-    auto run = findRun(indexKeys_, indexStarts_, toDisk(text.left(modeDef().keyLength)),
-                       recordCount_, indexAscending_);
-    if (run)
-        requireRunStart(*run, files_.indexes[files_.active], files_.ordering(files_.active),
-                        IoError::Pointer::Position);
-    return run;
+    return lookup_.keyRun(toDisk(text));
 }
 
 bool LocalitySearch::keyDecides(const QString& text) const {
-    return text.size() <= modeDef().keyLength || modeDef().keyAlone;
+    return lookup_.keyDecides(static_cast<std::size_t>(text.size()));
 }
 
 int LocalitySearch::scanRun(const std::optional<Run>& run, const QString& text) {
-    const int first = run ? run->first : 1;
-    const int last = run ? run->last : 1;
-    // The run is scanned as far as the ordering goes: a run said to go
-    // further, found by no entry before the ordering's end, is damage in the
-    // index entry that starts the next run.
-    const int found = files_.findInRun(first, std::min(last, recordCount_), toDisk(text));
-    if (found == 0 && run && last > recordCount_)
-        throw IoError::pointsOutside(files_.indexes[files_.active].path(), run->entry + 2,
-                                     IoError::Pointer::Position, last + 1,
-                                     files_.ordering(files_.active).path(), recordCount_);
-    return found;
+    return lookup_.scanRun(run, toDisk(text));
 }
 
 std::vector<LocalitySuggestion> LocalitySearch::suggest(const QString& text, std::size_t limit) {
     std::vector<LocalitySuggestion> found;
-    RecordFile& loc = files_.loc;
-    if (!loc.isOpen())
-        return found;
-    // Names alike in one province (a former and a present name) are one
-    // suggestion: more are asked for than are kept.
-    const std::vector<int> records =
-        suggestRecords(loc, TLocalitaRec::LocField, toDisk(text), limit * 2);
-    const int position = loc.position();
-    for (const int record : records) {
-        if (found.size() == limit)
-            break;
-        loc.seek(record);
-        const auto bytes = loc.read();
-        LocalitySuggestion suggestion{fromDisk(viewField(bytes, TLocalitaRec::LocField)),
-                                      fromDisk(viewField(bytes, TLocalitaRec::PvField))};
-        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& other) {
-            return other.name == suggestion.name && other.province == suggestion.province;
-        });
-        if (!known)
-            found.push_back(std::move(suggestion));
-    }
-    loc.seek(position);
+    for (const SuggestedLocality& locality : lookup_.suggest(toDisk(text), limit))
+        found.push_back({fromDisk(locality.name), fromDisk(locality.province)});
     return found;
 }
 

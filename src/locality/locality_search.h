@@ -1,8 +1,6 @@
 #pragma once
 
-#include "common/prefix_index.h"
-#include "common/record_file.h"
-#include "locality/locality_files.h"
+#include "locality/locality_lookup.h"
 #include "locality/search_modes.h"
 
 #include <QString>
@@ -49,34 +47,13 @@ struct LocalitySuggestion {
     QString province;
 };
 
-// A mode's files opened afresh beside those in use and its index read and
-// checked, ready to become the mode in use; or the file that kept it from
-// opening.
-class PreparedMode {
-public:
-    enum Outcome { Ready, OrderingMissing, IndexMissing };
-    Outcome outcome() const { return outcome_; }
-
-private:
-    friend class LocalitySearch;
-    PreparedMode(ModeId mode, Outcome outcome) : mode_(mode), outcome_(outcome) {}
-
-    ModeId mode_;
-    Outcome outcome_;
-    RecordFile ordering_; // postal-code and province modes
-    RecordFile index_;
-    RecordFile localities_; // open when the folder holds another localita.loc
-    std::vector<std::string> keys_;
-    std::vector<int> starts_;
-    bool ascending_ = false;
-};
-
 // The locality search, with no window: the locality data files of the
 // program's folder, the three search modes with their orderings and prefix
 // indexes, the two-step search of a text (its key's run in the index, then
-// the scan of that run), the fill of a page of rows from any position of the
-// active ordering, and the province table. It holds the state of the search
-// for the whole run of the program.
+// the scan of that run: LocalityLookup's, on the text's Windows-1252 bytes),
+// the fill of a page of rows from any position of the active ordering, and
+// the province table. It holds the state of the search for the whole run of
+// the program.
 //
 // A lookup without a window: openLocalities(), loadProvinces(), then
 // prepareMode() and enterMode() for a mode; keyRun() and scanRun() find the
@@ -110,15 +87,15 @@ public:
     void enterMode(PreparedMode&& prepared);
     // Whether a file the mode in use reads has been written over since it
     // was opened.
-    bool filesChanged() const { return files_.changed(); }
+    bool filesChanged() const { return lookup_.filesChanged(); }
     // Closes every file and empties the index and the rows: no mode is
     // loaded until one is entered again.
     void forget();
 
-    ModeId mode() const { return files_.active; }
-    const SearchModeDef& modeDef() const { return SearchModes[files_.active]; }
+    ModeId mode() const { return lookup_.mode(); }
+    const SearchModeDef& modeDef() const { return lookup_.modeDef(); }
     // Entries in the active ordering; 0 while no mode is loaded.
-    int recordCount() const { return recordCount_; }
+    int recordCount() const { return lookup_.recordCount(); }
     // The read position in the active ordering: just past the last entry of
     // the last fill.
     int topRecord() const { return topRecord_; }
@@ -173,19 +150,10 @@ private:
     // Reads the entry at the read position into the rows; false at the end
     // of the ordering.
     bool readRow();
-    // A data file of the program's folder, named through the folder's path:
-    // once a rebuild has exchanged the folder for a new one, the path leads
-    // into the new folder, where the working folder is still the old one.
-    std::string dataPath(const char* file) const;
 
     QString folder_;
-    LocalityFiles files_;
-    int recordCount_ = 0;
+    LocalityLookup lookup_;
     int topRecord_ = 0;
-    // The active mode's prefix index (Windows-1252 keys, 1-based run starts).
-    std::vector<std::string> indexKeys_;
-    std::vector<int> indexStarts_;
-    bool indexAscending_ = false; // the keys ascend, as a sound index's do
     ProvinceTable provinces_;
     LocalityRows rows_;
     QString lastText_;

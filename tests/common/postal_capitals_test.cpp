@@ -65,6 +65,23 @@ TEST(PostalCapitalsPieces, OnePerCharacterWithTheAccentOnItsLetter) {
     EXPECT_EQ(postalCapitalPieces(U"Se\u0300"), (std::vector<std::u32string>{U"S", U"E'", U""}));
 }
 
+// Plain ASCII text takes a shorter way: the same form as the pieces give,
+// each character alone and after a letter.
+TEST(PostalCapitalsUtf8, AsciiAsThePiecesMakeIt) {
+    for (char32_t c = 0; c < 0x80; ++c) {
+        for (const std::u32string& text : {std::u32string(1, c), U"a" + std::u32string(1, c)}) {
+            std::string expected;
+            for (const std::u32string& piece : postalCapitalPieces(text))
+                for (char32_t p : piece)
+                    expected += static_cast<char>(p);
+            std::string ascii;
+            for (char32_t t : text)
+                ascii += static_cast<char>(t);
+            EXPECT_EQ(postalCapitals(ascii), expected) << static_cast<int>(c);
+        }
+    }
+}
+
 TEST(PostalCapitalsUtf8, RefusesWhatIsNotUtf8) {
     EXPECT_EQ(postalCapitals("Forl\xEC"), std::nullopt);
     EXPECT_EQ(postalCapitals("\xC0\x80"), std::nullopt);

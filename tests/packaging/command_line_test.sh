@@ -32,10 +32,14 @@ cases=(
     "lumetra-data|-h|Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE|-v, --version"
     "lumetra-data|--version|lumetra-data $VERSION|"
     "lumetra-data|-v|lumetra-data $VERSION|"
+    "lumetra-cerca|--help|Uso: lumetra-cerca [--cap] [--provincia] [--json] [--dati CARTELLA] TESTO|-v, --version"
+    "lumetra-cerca|-h|Uso: lumetra-cerca [--cap] [--provincia] [--json] [--dati CARTELLA] TESTO|-v, --version"
+    "lumetra-cerca|--version|lumetra-cerca $VERSION|"
+    "lumetra-cerca|-v|lumetra-cerca $VERSION|"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r program arguments first rest <<<"$case"
-    [[ $program == lumetra ]] && path=$PROGRAM_DIR/lumetra || path=$TOOLS_DIR/$program
+    [[ $program == lumetra-data ]] && path=$TOOLS_DIR/$program || path=$PROGRAM_DIR/$program
     # shellcheck disable=SC2086 # the arguments are split on purpose
     env -i PATH="$PATH" HOME="$scratch" TMPDIR="$scratch/tmp" timeout 60 "$path" $arguments \
         >"$scratch/out" 2>"$scratch/err"

@@ -66,10 +66,11 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
 check_installed_files "$root/usr"
-for executable in "$BINDIR/lumetra-data" "$INSTALL_DIR/lumetra"; do
+for executable in "$BINDIR/lumetra-data" "$INSTALL_DIR/lumetra" "$INSTALL_DIR/lumetra-cerca"; do
     [[ $(file -b "$root/usr/$executable") == *", stripped" ]] ||
         fail "$executable is not stripped: $(file -b "$root/usr/$executable")"
 done
+check_cerca "$root/usr/$BINDIR/lumetra-cerca"
 check_start "$root/usr/$BINDIR/lumetra" "$root/usr/$INSTALL_DIR"
 
 # Installed with dpkg into a system of its own, the maintainer scripts run

@@ -17,5 +17,6 @@ diff <(expected_tree) <(cd "$root" && find . -mindepth 1 -printf '%M %P\n' | sor
 check_installed_files "$root"
 appstreamcli validate-tree --no-net "$root" >"$scratch/appstream.log" 2>&1 ||
     fail "appstreamcli validate-tree: $(cat "$scratch/appstream.log")"
+check_cerca "$root/$BINDIR/lumetra-cerca"
 check_start "$root/$BINDIR/lumetra" "$root/$INSTALL_DIR"
 finish

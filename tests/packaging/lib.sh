@@ -60,8 +60,10 @@ with_folders() {
 expected_tree() { # [ZONE_MODE]
     {
         echo "lrwxrwxrwx $BINDIR/lumetra"
+        echo "lrwxrwxrwx $BINDIR/lumetra-cerca"
         echo "-rwxr-xr-x $BINDIR/lumetra-data"
         echo "-rwxr-xr-x $INSTALL_DIR/lumetra"
+        echo "-rwxr-xr-x $INSTALL_DIR/lumetra-cerca"
         local file
         for file in "${program_files[@]}"; do
             echo "-rw-r--r-- $INSTALL_DIR/$file"
@@ -112,10 +114,21 @@ check_installed_files() { # PREFIX
     done
     [[ $(zcat "$prefix/$DOC_DIR/changelog.gz" | head -n 1) == "lumetra ($VERSION) "* ]] ||
         fail "the changelog does not begin with this version"
-    expect_equal "the link in $BINDIR, resolved" "$(realpath "$prefix/$INSTALL_DIR/lumetra")" \
-        "$(readlink -f "$prefix/$BINDIR/lumetra")"
-    [[ $(readlink "$prefix/$BINDIR/lumetra") != /* ]] ||
-        fail "the link in $BINDIR is absolute: $(readlink "$prefix/$BINDIR/lumetra")"
+    local program
+    for program in lumetra lumetra-cerca; do
+        expect_equal "the link $BINDIR/$program, resolved" \
+            "$(realpath "$prefix/$INSTALL_DIR/$program")" "$(readlink -f "$prefix/$BINDIR/$program")"
+        [[ $(readlink "$prefix/$BINDIR/$program") != /* ]] ||
+            fail "the link $BINDIR/$program is absolute: $(readlink "$prefix/$BINDIR/$program")"
+    done
+}
+
+# The installed lumetra-cerca, started through its link from another folder,
+# reads the program's folder: Roma with its codes.
+check_cerca() { # PROGRAM
+    local line
+    line=$(cd / && "$1" roma 2>&1 | grep -P '^ROMA\tRM\t')
+    [[ $line == *"00118 "*"00199"* ]] || fail "$1 roma: '$line'"
 }
 
 # A street directory of eight streets for the city BASE, in SOURCE/zone, for

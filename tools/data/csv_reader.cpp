@@ -3,30 +3,33 @@
 namespace lumetra::data {
 namespace {
 
-constexpr int End = std::char_traits<char>::eof();
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t BlockBytes = std::size_t{64} * 1024;
 
 } // namespace
 
-CsvReader::CsvReader(std::istream& in) : in_(in.rdbuf()) {
-    while (pending_.size() < ByteOrderMark.size() && in_->sgetc() != End)
-        pending_ += static_cast<char>(in_->sbumpc());
-    if (pending_ == ByteOrderMark)
-        pending_.clear();
+CsvReader::CsvReader(std::istream& in, char separator)
+    : in_(in.rdbuf()), separator_(separator), buffer_(BlockBytes, '\0') {
+    // The mark is skipped when the first block begins with it; a block
+    // holds it whole unless the stream ends before.
+    if (refill() && std::string_view(next_, end_).starts_with(ByteOrderMark))
+        next_ += ByteOrderMark.size();
 }
 
-int CsvReader::peek() {
-    if (!pending_.empty())
-        return static_cast<unsigned char>(pending_.front());
-    return in_->sgetc();
-}
-
-int CsvReader::get() {
-    if (pending_.empty())
-        return in_->sbumpc();
-    int c = static_cast<unsigned char>(pending_.front());
-    pending_.erase(0, 1);
-    return c;
+bool CsvReader::refill() {
+    std::size_t filled = 0;
+    // A stream may give less than asked before its end: read until the
+    // block is full or nothing comes.
+    while (filled < buffer_.size()) {
+        const std::streamsize got = in_->sgetn(
+            buffer_.data() + filled, static_cast<std::streamsize>(buffer_.size() - filled));
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    next_ = buffer_.data();
+    end_ = next_ + filled;
+    return filled > 0;
 }
 
 bool CsvReader::take(char c) {
@@ -38,7 +41,7 @@ bool CsvReader::take(char c) {
 
 bool CsvReader::atFieldEnd() {
     int c = peek();
-    return c == End || c == ',' || c == '\n' || c == '\r';
+    return c == End || c == static_cast<unsigned char>(separator_) || c == '\n' || c == '\r';
 }
 
 void CsvReader::fail(int line, std::string message) {
@@ -61,7 +64,7 @@ std::optional<CsvRow> CsvReader::next() {
     CsvRow row{line_, {}};
     do
         row.fields.push_back(field());
-    while (!error_ && take(','));
+    while (!error_ && take(separator_));
     if (error_)
         return std::nullopt;
     take('\r');
@@ -92,14 +95,29 @@ std::string CsvReader::field() {
             fail(line_, "testo dopo le virgolette di chiusura di un campo");
         return value;
     }
-    while (!error_ && !atFieldEnd()) {
-        if (peek() == '"') {
-            fail(line_, "virgolette dentro un campo che non è tra virgolette");
-            return value;
-        }
-        append(value, static_cast<char>(get()));
-    }
+    plainRun(value);
+    if (!error_ && peek() == '"')
+        fail(line_, "virgolette dentro un campo che non è tra virgolette");
     return value;
+}
+
+void CsvReader::plainRun(std::string& value) {
+    while (!error_ && peek() != End) {
+        const char* stop = next_;
+        while (stop != end_ && *stop != separator_ && *stop != '\n' && *stop != '\r' &&
+               *stop != '"')
+            ++stop;
+        const auto length = static_cast<std::size_t>(stop - next_);
+        recordBytes_ += length;
+        if (recordBytes_ > MaxRecordBytes) {
+            fail(line_, "un record più lungo di " + std::to_string(MaxRecordBytes) + " byte");
+            return;
+        }
+        value.append(next_, length);
+        next_ = stop;
+        if (stop != end_)
+            return;
+    }
 }
 
 } // namespace lumetra::data

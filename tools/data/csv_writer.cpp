@@ -1,33 +1,40 @@
 #include "data/csv_writer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
 namespace lumetra::data {
 namespace {
 
-std::string csvField(const std::string& field) {
+// Appends a field to a record's text, quoted when it needs to be.
+void appendField(std::string& line, const std::string& field, char separator) {
     // A byte order mark opening the text is skipped by readers: a field that
     // begins with one is quoted, in case it is the first of the file.
-    if (field.find_first_of(",\"\r\n") == std::string::npos && !field.starts_with("\xEF\xBB\xBF"))
-        return field;
-    std::string quoted = "\"";
+    const bool plain = std::none_of(field.begin(), field.end(), [separator](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain && !field.starts_with("\xEF\xBB\xBF")) {
+        line += field;
+        return;
+    }
+    line += '"';
     for (char c : field) {
         if (c == '"')
-            quoted += '"';
-        quoted += c;
+            line += '"';
+        line += c;
     }
-    return quoted + '"';
+    line += '"';
 }
 
 } // namespace
 
-std::string csvLine(const std::vector<std::string>& fields) {
+std::string csvLine(const std::vector<std::string>& fields, char separator) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            line += ',';
-        line += csvField(fields[i]);
+            line += separator;
+        appendField(line, fields[i], separator);
     }
     return line;
 }

@@ -1,0 +1,170 @@
+// lumetra-cerca --verifica on small real-looking address lists over the
+// bundled data: the outcome, codes and note of each row, the list's form
+// kept (byte order mark, semicolons, line ends), the summary, the exit
+// status, and lists that cannot be checked.
+#include "cerca/cerca_run.h"
+#include "data/csv_reader.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace lumetra::test {
+namespace {
+
+using data::test::readBytes;
+using data::test::TempDir;
+using data::test::writeBytes;
+
+struct Row {
+    const char* comune;
+    const char* province;
+    const char* code;
+    const char* outcome;
+    const char* validCodes; // nullptr: not checked
+    const char* note;
+};
+
+const Row kRows[] = {
+    {"Forlì", "FC", "47121", "ok", "47121 47122", ""},
+    {"L’Aquila", "AQ", "67100", "ok", "67100", ""},
+    {"Sant'Anna d'Alfaedo", "VR", "37020", "ok", "37020", ""},
+    {"  città di castello ", "pg", "06012", "ok", "06012", ""},
+    {"Roma", "RM", "00185", "ok", nullptr, ""},
+    {"Roma", "Roma", "118", "ok", nullptr, ""},
+    {"ROMA", "RM", "00100", "cap non del comune", nullptr,
+     "codice generico di città: serve la via"},
+    {"Venezia", "VE", "30170", "cap non del comune", nullptr,
+     "codice generico di città: serve la via"},
+    // Another city's generic code, which is no comune's own.
+    {"Milano", "MI", "00100", "cap non del comune", nullptr, "cap di nessun comune"},
+    {"Quero Vas", "BL", "32038", "ok", "32038", "comune attuale: SETTEVILLE"},
+    {"Monteciccardo", "PU", "61122", "ok", "61121 61122", "comune attuale: PESARO"},
+    {"Bozen", "BZ", "39100", "ok", "39100", ""},
+    {"Segrate", "MI", "20090", "cap non del comune", "20054", "cap di un altro comune"},
+    {"Segrate", "MI", "20999", "cap non del comune", "20054", "cap di nessun comune"},
+    {"Bolzano", "TN", "39100", "provincia diversa", "39100", "provincia del comune: BZ"},
+    {"Castro", "LE", "73030", "ok", "73030", ""},
+    {"Castro", "", "24063", "ok", "24063", ""},
+    {"Paperopoli", "XX", "12345", "comune non trovato", "", ""},
+    {"Milano", "MI", "", "cap mancante", nullptr, ""},
+};
+
+std::string csvText(char separator, const char* lineEnd) {
+    const std::string s(1, separator);
+    std::string text = "Nome" + s + "Indirizzo" + s + "Comune" + s + "Prov." + s + "CAP" + lineEnd;
+    int n = 0;
+    for (const Row& row : kRows) {
+        const std::string number = std::to_string(++n);
+        text += "Cliente " + number + s + "\"Via Roma " + number + ", int. 2\"" + s + row.comune +
+                s + row.province + s + row.code + lineEnd;
+    }
+    return text;
+}
+
+std::vector<std::vector<std::string>> parse(const std::string& text, char separator) {
+    std::istringstream in(text);
+    data::CsvReader reader(in, separator);
+    std::vector<std::vector<std::string>> rows;
+    while (auto row = reader.next())
+        rows.push_back(row->fields);
+    EXPECT_FALSE(reader.error()) << reader.error()->message;
+    return rows;
+}
+
+void expectChecked(const std::string& out, char separator) {
+    const auto rows = parse(out, separator);
+    ASSERT_EQ(rows.size(), std::size(kRows) + 1);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Nome", "Indirizzo", "Comune", "Prov.", "CAP",
+                                                 "esito", "cap_validi", "nota"}));
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        const Row& expected = kRows[i];
+        const std::vector<std::string>& row = rows[i + 1];
+        SCOPED_TRACE(std::string(expected.comune) + ' ' + expected.code);
+        ASSERT_EQ(row.size(), 8u);
+        EXPECT_EQ(row[1], "Via Roma " + std::to_string(i + 1) + ", int. 2");
+        EXPECT_EQ(row[2], expected.comune);
+        EXPECT_EQ(row[5], expected.outcome);
+        if (expected.validCodes) {
+            EXPECT_EQ(row[6], expected.validCodes);
+        }
+        EXPECT_EQ(row[7], expected.note);
+    }
+}
+
+const char* const kSummary = "19 indirizzi controllati: 11 ok, 5 cap non del comune, "
+                             "1 comune non trovato, 1 provincia diversa, 1 cap mancante\n";
+
+TEST(AddressList, CommaSeparated) {
+    TempDir dir;
+    const auto list = dir.path() / "indirizzi.csv";
+    writeBytes(list, csvText(',', "\n"));
+    const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
+    EXPECT_EQ(run.status, 1);
+    expectChecked(run.out.toStdString(), ',');
+    EXPECT_EQ(run.err.toStdString(), "lumetra-cerca: " + list.string() + ": " + kSummary);
+    EXPECT_EQ(readBytes(list), csvText(',', "\n"));
+}
+
+// As a spreadsheet in Italian saves it: a byte order mark, semicolons, CRLF;
+// the rows come out in the same form.
+TEST(AddressList, SemicolonsWithAByteOrderMark) {
+    TempDir dir;
+    const auto list = dir.path() / "indirizzi.csv";
+    const std::string text = "\xEF\xBB\xBF" + csvText(';', "\r\n");
+    writeBytes(list, text);
+    const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
+    EXPECT_EQ(run.status, 1);
+    const std::string out = run.out.toStdString();
+    ASSERT_TRUE(
+        out.starts_with("\xEF\xBB\xBFNome;Indirizzo;Comune;Prov.;CAP;esito;cap_validi;nota\r\n"))
+        << out.substr(0, 80);
+    EXPECT_EQ(out.find('\n'), out.find("\r\n") + 1);
+    expectChecked(out, ';');
+    EXPECT_EQ(readBytes(list), text);
+}
+
+TEST(AddressList, EveryRowOkIsStatusZero) {
+    TempDir dir;
+    const auto list = dir.path() / "ok.csv";
+    writeBytes(list, "Località,Provincia,Cap\nForlì,FC,47122\n\nBressanone,BZ,39042\n");
+    const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.toStdString(), "Località,Provincia,Cap,esito,cap_validi,nota\n"
+                                     "Forlì,FC,47122,ok,47121 47122,\n"
+                                     "\n"
+                                     "Bressanone,BZ,39042,ok,39042,\n");
+    EXPECT_EQ(run.err.toStdString(),
+              "lumetra-cerca: " + list.string() + ": 2 indirizzi controllati: 2 ok\n");
+}
+
+TEST(AddressList, ListsThatCannotBeCheckedAreErrors) {
+    const struct {
+        const char* name;
+        const char* text; // nullptr: no file
+        const char* message;
+    } cases[] = {
+        {"NoFile", nullptr, ": impossibile aprire il file"},
+        {"Empty", "", ": il file è vuoto"},
+        {"NoComuneColumn", "Paese,Cap\nRoma,00185\n", ": manca la colonna del comune"},
+        {"NoCodeColumn", "Comune,Provincia\nRoma,RM\n", ": manca la colonna del cap"},
+        {"UnclosedQuote", "Comune,Cap\nRoma,00185\n\"Milano,20121\n",
+         ", riga 3: campo tra virgolette"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto list = dir.path() / "elenco.csv";
+        if (c.text)
+            writeBytes(list, c.text);
+        const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith(("lumetra-cerca: " + list.string()).c_str()))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace lumetra::test

@@ -1,0 +1,166 @@
+// lumetra-cerca TESTO: its lines and JSON lines, exit statuses, suggestions
+// for a failed search, wrong arguments, and missing and damaged data files.
+#include "cerca/cerca_run.h"
+#include "common/records.h"
+#include "support/fixtures.h"
+#include "support/program_dir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace lumetra::test {
+namespace {
+
+using data::test::patchRecord;
+
+TEST(CommandLineLookup, PrintsEachLocalityWithItsCodesOnALine) {
+    const CercaRun run = cerca({"forlì"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(QString::fromUtf8(run.out), "FORLI'\tFC\t47121 47122\t\tCAP 47121 47122\n"
+                                          "FORLI' DEL SANNIO\tIS\t86084\t\t\n");
+}
+
+TEST(CommandLineLookup, CodeModeGivesTheCodeACityWasFoundUnder) {
+    const CercaRun run = cerca({"--cap", "00118"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(QString::fromUtf8(run.out), "ROMA\tRM\t00118\t\tCAP DA 00118 A 00199\n");
+}
+
+TEST(CommandLineLookup, FormerNameLeadsToItsComune) {
+    const CercaRun run = cerca({"monteciccardo"});
+    EXPECT_EQ(QString::fromUtf8(run.out),
+              "MONTECICCARDO\tPU\t61121 61122\tPESARO\tCAP 61121 61122\n");
+}
+
+TEST(CommandLineLookup, JsonLinesHoldTheSameFields) {
+    const CercaRun run = cerca({"--json", "bozen"});
+    EXPECT_EQ(run.status, 0);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    QJsonParseError error{};
+    const QJsonObject row = QJsonDocument::fromJson(lines[0], &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[0].toStdString();
+    EXPECT_EQ(row["Loc"].toString(), "BOZEN");
+    EXPECT_EQ(row["Pv"].toString(), "BZ");
+    EXPECT_EQ(row["Cap"].toArray(), QJsonArray{"39100"});
+    EXPECT_EQ(row["Bil"].toString(), "BOLZANO");
+    EXPECT_EQ(row["Note"].toString(), "");
+
+    const CercaRun roma = cerca({"--json", "roma"});
+    const QJsonObject city = QJsonDocument::fromJson(roma.out.split('\n')[0]).object();
+    EXPECT_EQ(city["Cap"].toArray().size(), 73);
+    EXPECT_EQ(city["Cap"].toArray().first().toString(), "00118");
+}
+
+// Nothing found: status 1, nothing on standard output, and in locality mode
+// the names the search suggests on standard error.
+TEST(CommandLineLookup, NothingFoundSuggestsNames) {
+    const CercaRun run = cerca({"citta di castello"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.contains("\n  CITTA' DI CASTELLO (PG)\n")) << run.err.toStdString();
+
+    // At most five, as many as the window shows.
+    const CercaRun many = cerca({"S. GIOVANNI"});
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(many.err.count("\n  "), 5) << many.err.toStdString();
+
+    const CercaRun code = cerca({"--cap", "00100"});
+    EXPECT_EQ(code.status, 1);
+    EXPECT_EQ(code.out, "");
+    EXPECT_EQ(code.err, "");
+
+    const CercaRun nothing = cerca({"QQQQQ"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "");
+}
+
+TEST(CommandLineLookup, WrongArgumentsAreUsageErrors) {
+    const QStringList cases[] = {{},
+                                 {"--cap", "--provincia", "MI"},
+                                 {"ROMA", "MILANO"},
+                                 {"--sconosciuta", "ROMA"},
+                                 {"--dati"},
+                                 {"--verifica"},
+                                 {"--verifica", "a.csv", "ROMA"},
+                                 {"--verifica", "a.csv", "--json"}};
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CercaRun run = cerca(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.startsWith("lumetra-cerca: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("\nUso: lumetra-cerca ")) << run.err.toStdString();
+    }
+    // After --, a text that begins with a hyphen is a text.
+    EXPECT_EQ(cerca({"--", "-X"}).status, 1);
+}
+
+// A missing or damaged data file: status 2 and the program's message naming
+// the file.
+TEST(CommandLineLookup, MissingOrDamagedDataIsADataError) {
+    const struct {
+        const char* name;
+        const char* file; // removed, or damaged when patched
+        bool remove;
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {"NoLocalities", "localita.loc", true, {"ROMA"}, "(localita.loc) è mancante!"},
+        {"NoIndex",
+         "localita.lox",
+         true,
+         {"ROMA"},
+         "L'indice delle località (localita.lox) è mancante!"},
+        {"NoCodeOrdering", "locacap.cod", true, {"--cap", "001"}, "(locacap.cod) è mancante!"},
+        {"CodeOrderingOutsideTheLocalities",
+         "locacap.cod",
+         false,
+         {"--cap", "0"},
+         "Errore di I/O su "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramDir dir{sampleLocalities(), sampleProvinces()};
+        if (c.remove)
+            dir.remove(c.file);
+        else
+            for (std::size_t entry = 0; entry < 3; ++entry)
+                patchRecord(dir / c.file, TCapIndiceRec::Size, entry, TCapIndiceRec::NumOffset,
+                            {0xFF, 0x7F});
+        const CercaRun run = cerca(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, 2);
+        const QString err = QString::fromUtf8(run.err);
+        EXPECT_TRUE(err.startsWith("lumetra-cerca: ")) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromStdString(dir.path().string()))) << err.toStdString();
+        EXPECT_FALSE(err.contains('\r'));
+    }
+}
+
+// The tool reads only: a folder it may not write into is searched all the
+// same, and it is left as it was.
+TEST(CommandLineLookup, ReadsOnly) {
+    const ProgramDir dir{sampleLocalities(), sampleProvinces()};
+    std::vector<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        before.push_back(entry.path().filename().string());
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const CercaRun run = cerca(dir.path(), {"BA"});
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(QString::fromUtf8(run.out), "BARI\tBA\t70121 70123\t\tCAP DA 70121 A 70123\n"
+                                          "BARLETTA\tBT\t76121\t\t\n");
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        after.push_back(entry.path().filename().string());
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
+} // namespace lumetra::test
