@@ -105,6 +105,11 @@ bool RecordFile::open(const std::string& path, int recordSize) {
     return true;
 }
 
+void RecordFile::openOrThrow(const std::string& path, int recordSize) {
+    if (!open(path, recordSize))
+        throw IoError(path, "impossibile aprire il file");
+}
+
 void RecordFile::close() {
     if (map_)
         ::munmap(const_cast<std::uint8_t*>(map_), mapBytes_);

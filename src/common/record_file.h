@@ -47,6 +47,8 @@ public:
     // holds some bytes but fewer than one record, or more than MaxRecords
     // records. An empty file is a file of zero records.
     bool open(const std::string& path, int recordSize);
+    // open, where a file that cannot be opened is an IoError too.
+    void openOrThrow(const std::string& path, int recordSize);
     void close();
 
     bool isOpen() const { return fd_ >= 0; }

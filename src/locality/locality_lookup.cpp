@@ -14,11 +14,6 @@ namespace {
 
 const char* const kLocalities = "localita.loc";
 
-void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
-    if (!file.open(path, recordSize))
-        throw IoError(path, "impossibile aprire il file");
-}
-
 } // namespace
 
 LocalityLookup::LocalityLookup(std::string folder) : folder_(std::move(folder)) {}
@@ -33,7 +28,7 @@ bool LocalityLookup::hasLocalities() const {
 }
 
 void LocalityLookup::openLocalities() {
-    openOrFail(files_.loc, dataPath(kLocalities), TLocalitaRec::Size);
+    files_.loc.openOrThrow(dataPath(kLocalities), TLocalitaRec::Size);
 }
 
 PreparedMode LocalityLookup::prepareMode(ModeId mode) {
@@ -46,7 +41,7 @@ PreparedMode LocalityLookup::prepareMode(ModeId mode) {
         return {mode, PreparedMode::IndexMissing};
     const std::string locPath = dataPath(kLocalities);
     if (!files_.loc.isFileAt(locPath))
-        openOrFail(prepared.localities_, locPath, TLocalitaRec::Size);
+        prepared.localities_.openOrThrow(locPath, TLocalitaRec::Size);
     RecordFile& localities = prepared.localities_.isOpen() ? prepared.localities_ : files_.loc;
     RecordFile& ordering = def.orderingFile ? prepared.ordering_ : localities;
     prepared.ascending_ = loadPrefixIndex(prepared.index_, prepared.keys_, prepared.starts_);

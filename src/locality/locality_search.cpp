@@ -1,6 +1,5 @@
 #include "locality/locality_search.h"
 
-#include "common/io_error.h"
 #include "common/records.h"
 #include "search_ui/disk_text.h"
 
@@ -12,11 +11,6 @@ namespace lumetra {
 namespace {
 
 const char* const kProvinces = "cap.pv";
-
-void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
-    if (!file.open(path, recordSize))
-        throw IoError(path, "impossibile aprire il file");
-}
 
 } // namespace
 
@@ -57,7 +51,7 @@ bool LocalitySearch::loadProvinces() {
         return false;
     provinces_.loaded = true;
     RecordFile file;
-    openOrFail(file, path, TProvinciaRec::Size);
+    file.openOrThrow(path, TProvinciaRec::Size);
     while (!file.eof()) {
         auto rec = TProvinciaRec::decode(file.read());
         provinces_.codes << fromDisk(rec.Pv);

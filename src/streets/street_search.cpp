@@ -11,14 +11,6 @@
 #include <algorithm>
 
 namespace lumetra {
-namespace {
-
-void openOrFail(RecordFile& file, const std::string& path, int recordSize) {
-    if (!file.open(path, recordSize))
-        throw IoError(path, "impossibile aprire il file");
-}
-
-} // namespace
 
 void StreetRows::clear() {
     for (QStringList* list : {&streets, &designations, &provinces, &codes, &offices, &notes})
@@ -27,10 +19,10 @@ void StreetRows::clear() {
 
 void StreetSearch::open(const StreetPaths& paths, bool withCivicNumbers) {
     hasCivicNumbers_ = withCivicNumbers;
-    openOrFail(streets_, paths.streets, TViaRec::Size);
-    openOrFail(index_, paths.index, TChiaveRec::Size);
+    streets_.openOrThrow(paths.streets, TViaRec::Size);
+    index_.openOrThrow(paths.index, TChiaveRec::Size);
     if (hasCivicNumbers_)
-        openOrFail(civicNumbers_, paths.civici, TCivicoRec::Size);
+        civicNumbers_.openOrThrow(paths.civici, TCivicoRec::Size);
 
     keysAscending_ = loadPrefixIndex(index_, keys_, starts_);
     if (!keys_.empty() && streets_.recordCount() > 0) {
