@@ -180,7 +180,7 @@ void MainWindow::start() {
 void MainWindow::onShown() {
     auto* app = Application::instance();
     app->setOnActivate(guarded([this] { localities_->onApplicationActive(); }));
-    app->setOnHint(guarded([this] { showHint(); }));
+    takeHintEvent();
     searchBox_->setFocus();
 }
 
@@ -221,6 +221,10 @@ void MainWindow::exit() {
     close();
 }
 
+void MainWindow::takeHintEvent() {
+    Application::instance()->setOnHint(guarded([this] { showHint(); }));
+}
+
 void MainWindow::showHint() {
     if (pointerInside_ && isActiveWindow())
         hintLine_->setText(Application::instance()->hint());
@@ -241,7 +245,7 @@ void MainWindow::showAbout() {
         ResultGrid& results;
         bool gridHadFocus;
         ~Restore() {
-            Application::instance()->setOnHint(guarded([this] { window.showHint(); }));
+            window.takeHintEvent();
             if (gridHadFocus)
                 results.enter();
         }
