@@ -157,8 +157,9 @@ bool overlapsByDesign(const QString& a, const QString& b) {
 class NothingOverlaps : public ::testing::TestWithParam<int> {};
 
 // In both windows and both sheets, with every row of the sheets shown and the
-// notes line on, no caption is cut and no two visible controls of the same
-// parent overlap.
+// notes line on, nothing is cut (a caption by its label, a control by its
+// parent) and no two visible controls of the same parent overlap; at 100
+// pixels per inch the rounding of the sheets' fields differs from row to row.
 TEST_P(NothingOverlaps, InTheWindowsAndTheSheets) {
     Rows localities = sampleLocalities();
     localities.push_back(
@@ -195,7 +196,7 @@ TEST_P(NothingOverlaps, InTheWindowsAndTheSheets) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PixelsPerInch, NothingOverlaps, ::testing::Values(96, 120, 144, 192));
+INSTANTIATE_TEST_SUITE_P(PixelsPerInch, NothingOverlaps, ::testing::Values(96, 100, 120, 144, 192));
 
 } // namespace
 } // namespace lumetra::test
