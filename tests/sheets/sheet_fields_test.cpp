@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,16 +32,15 @@ struct SheetCase {
 const SheetCase kSheets[] = {
     {"Locality",
      [](int ppi) {
-         return std::make_unique<LocalitySheet>(
-             LocalityDetails{.name = "ALFA",
-                             .secondName = "ALPHA",
-                             .provinceCode = "RM",
-                             .provinceName = "Roma",
-                             .hasProvinceTable = true,
-                             .code = "00118",
-                             .office = "UFFICIO ALFA",
-                             .notes = "NOTA ALFA"},
-             ppi, nullptr);
+         return std::make_unique<LocalitySheet>(LocalityDetails{.name = "ALFA",
+                                                                .secondName = "ALPHA",
+                                                                .provinceCode = "RM",
+                                                                .provinceName = "Roma",
+                                                                .hasProvinceTable = true,
+                                                                .code = "00118",
+                                                                .office = "UFFICIO ALFA",
+                                                                .notes = "NOTA ALFA"},
+                                                ppi, nullptr);
      },
      {{"LLoc", "ELoc"}, {"LPv", "EPv"}, {"LCap", "ECap"}, {"LRec", "ERec"}, {"LNot", "ENot"}},
      {"ELoc", "EBil", "ERec", "ENot"}},
