@@ -123,7 +123,7 @@ void AboutBox::buildLayout() {
     coverPanel_ = bevelPanel(creditsPanel_, QFrame::Raised);
     fillBevel(coverPanel_, "Panel4", creditsPanel_);
     coverPicture_ = form.label(coverPanel_, "Image1", QString(), 51, 14, 33, 33);
-    coverPicture_->setPixmap(form.picture("lumetra", 32, 32));
+    coverPicture_->setPixmap(form.picture("lumetra", 32, 32, devicePixelRatioF()));
     for (QWidget* cover :
          {static_cast<QWidget*>(coverPanel_), static_cast<QWidget*>(coverPicture_)})
         setHint(cover, "Click per altre informazioni sul programma");

@@ -65,10 +65,10 @@ void MainWindow::buildLayout() {
 
     searchPanel_ = form.sunkenPanel(client, "Panel2", 0, 0, 364, 145);
     envelopePicture_ = form.label(searchPanel_, "Image3", QString(), 50, 29, 55, 52);
-    envelopePicture_->setPixmap(form.picture("envelope", 55, 52));
+    envelopePicture_->setPixmap(form.picture("envelope", 55, 52, devicePixelRatioF()));
     postmarkPicture_ = form.label(searchPanel_, "Image4", QString(), 186, 24, 127, 57);
     postmarkPicture_->setScaledContents(true);
-    postmarkPicture_->setPixmap(form.picture("postmark", 127, 57));
+    postmarkPicture_->setPixmap(form.picture("postmark", 127, 57, devicePixelRatioF()));
     searchCaption_ = form.label(searchPanel_, "Label2", "Località", 16, 100, 49, 16);
     searchCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     searchBox_ = form.searchBox(searchPanel_, "Cerca", 77, 98, 260, 21);

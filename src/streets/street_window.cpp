@@ -88,7 +88,7 @@ void StreetWindow::buildLayout() {
     setFont(form.font(11));
 
     picture_ = form.label(this, "Image1", QString(), 24, 12, 55, 52);
-    picture_->setPixmap(form.picture("envelope", 55, 52));
+    picture_->setPixmap(form.picture("envelope", 55, 52, devicePixelRatioF()));
     cityCaption_ = form.label(this, "Label2", "Città", 128, 51, 40, 16);
     cityList_ = new CityList(this);
     form.place(cityList_, "ComboBox1", 176, 48, 153, 21);
