@@ -39,7 +39,12 @@ LocalityView::LocalityView(LocalitySearch& search, const LocalityControls& contr
     connect(searchBox_, &QLineEdit::textChanged, this, guarded([this] { onTextChanged(); }));
     searchBox_->onKeyDown = guarded([this](int key) { onSearchKey(key); });
     grid_->onDblClick = guarded([this] { openChosenRow(); });
-    results_.offerMenu([this](int row) { return search_.rows().codes.value(row); },
+    // A comune with several codes, whose row shows none, is copied with
+    // them.
+    grid_->onCopyRow = [this](int row) {
+        return QStringList{grid_->cell(0, row), grid_->cell(1, row), search_.codesOf(row)};
+    };
+    results_.offerMenu([this](int row) { return search_.codesOf(row); },
                        [this] { openChosenRow(); });
     grid_->onKeyDown = guarded([this](int key, Qt::KeyboardModifiers) { onGridKey(key); });
     scrollBar_->onScroll =
