@@ -437,6 +437,25 @@ INSTANTIATE_TEST_SUITE_P(
                          {kOverSearchBox, kOverGrid}}),
     CaseName());
 
+// A mode chosen by keyboard from the "Ricerca" menu, with the pointer resting
+// on the search box: the hint line shows the new mode's hint at once, with
+// the focus in the box or in the grid.
+TEST_F(MainWindow, AModeChosenByKeyboardShowsItsHintAtOnce) {
+    auto run = drive(dir.path(), "hover Cerca\nkey R+Alt\nkey C\nstate\nkey R+Alt\nkey P\nstate\n"
+                                 "key Return\nkey R+Alt\nkey L\nstate");
+    const auto states = run.states();
+    ASSERT_EQ(states.size(), 3u);
+    const char* const captions[] = {"C.A.P.", "Provincia", "Località"};
+    const char* const hints[] = {"Immetti il C.A.P. anche parziale da ricercare",
+                                 "Immetti la Provincia (PV) da ricercare",
+                                 "Immetti la Località anche parziale da ricercare"};
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE(captions[i]);
+        EXPECT_EQ(states[i]["Label2"].toString(), captions[i]);
+        EXPECT_EQ(states[i]["CapHint"].toString(), hints[i]);
+    }
+}
+
 TEST_F(MainWindow, F1OpensTheHelpContentsWhereverTheFocusIs) {
     auto run = drive(dir.path(), "key F1\nkey Return\nkey F1\nmenu Aiuto2");
     int helps = 0;
