@@ -121,8 +121,9 @@ void LocalityView::chooseMode(ModeId mode) {
     } catch (const IoError&) {
         firstPageError = std::current_exception();
     }
-    // The grid starts again from its first row, which the fill made current.
-    results_.rememberRow();
+    // The fill made the first row current; the remembered row is the search's
+    // to change, which emptying a box that held text did above, and which a
+    // box that was empty leaves as it was.
     scrollBar_->setPosition(def.thumbPastFirstPage ? kVisibleRows + 1 : 0);
     scrollBar_->setMax(search_.recordCount());
     if (mode != LocalityMode || windowVisible())
