@@ -272,9 +272,14 @@ void MainWindow::openLocalitySheet(int row) {
 }
 
 void MainWindow::showStreetWindow() {
-    QString folder = QString::fromStdString(zoneFolder(run_.folder.toStdString()));
-    if (!QFileInfo(folder).isDir()) {
-        showMessage("Lumetra", "La directory " + folder + "\r" + "non esiste !", MessageIcon::Stop);
+    const std::string programFolder = run_.folder.toStdString();
+    if (!QFileInfo(QString::fromStdString(zoneFolder(programFolder))).isDir()) {
+        // Named where it is to be made: where the zone folder links to, if
+        // it is a link.
+        showMessage("Lumetra",
+                    "La directory " + QString::fromStdString(cityFilesFolder(programFolder)) +
+                        "\r" + "non esiste !",
+                    MessageIcon::Stop);
         return;
     }
     // Whichever way the street window ends, the main window comes back.
