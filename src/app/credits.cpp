@@ -16,17 +16,14 @@ struct PageLine {
 };
 
 // The author page. Lumetra is written by its developers, named by no one
-// person; the README (installed with the package's documentation), and the help file cap.hlp
-// beside the program, are where to read more.
+// person; the README, installed with the package's documentation, is where to
+// read more. Lumetra has neither an e-mail address nor a web site: the page
+// has no lines for them.
 constexpr PageLine kAuthorPage[] = {
     {"© 2026 Lumetra", 60, true},
     {"by", 80, true},
     {"Gli autori di Lumetra", 100, false},
     {"vedi il README.md", 115, false},
-    {"E-mail", 135, false},
-    {"nessun indirizzo", 150, true},
-    {"Web", 170, true},
-    {"guida in cap.hlp", 185, true},
 };
 
 constexpr PageLine kDescriptionPage[] = {

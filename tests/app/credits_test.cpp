@@ -64,22 +64,10 @@ TEST(Credits, LinesLieAtTheirHeightsLessTheOffset) {
         std::vector<int> ys;
     };
     const Case cases[] = {
-        {"Author11",
-         0,
-         {CreditsColour::Blue, 11},
-         0,
-         {60, 73, 80, 93, 100, 115, 135, 150, 163, 170, 183, 185, 198}},
-        {"Author11Scrolled",
-         2,
-         {CreditsColour::Blue, 11},
-         7,
-         {53, 66, 73, 86, 93, 108, 128, 143, 156, 163, 176, 178, 191}},
+        {"Author11", 0, {CreditsColour::Blue, 11}, 0, {60, 73, 80, 93, 100, 115}},
+        {"Author11Scrolled", 2, {CreditsColour::Blue, 11}, 7, {53, 66, 73, 86, 93, 108}},
         // A 16-pixel font's cells are 20 high.
-        {"Author16",
-         0,
-         {CreditsColour::Blue, 16},
-         0,
-         {60, 80, 80, 100, 100, 115, 135, 150, 170, 170, 190, 185, 205}},
+        {"Author16", 0, {CreditsColour::Blue, 16}, 0, {60, 80, 80, 100, 100, 115}},
         {"Description13", 1, {CreditsColour::Red, 13}, 0, {80, 96, 100, 116, 120, 140, 160, 176}},
         {"Description13Scrolled",
          1,
@@ -145,9 +133,12 @@ TEST(Credits, TextsAreCentredAndBlankLinesStartAtOne) {
         }
     }
     const auto author = creditsLines(0, 0, 136, authorFont(96), 96, widths);
-    EXPECT_EQ(author[2].text, "by");
-    EXPECT_EQ(author[6].text, "E-mail");
-    EXPECT_EQ(author[9].text, "Web");
+    const std::vector<std::string> authorTexts{
+        "© 2026 Lumetra",        kBlankLine,         "by", kBlankLine,
+        "Gli autori di Lumetra", "vedi il README.md"};
+    ASSERT_EQ(author.size(), authorTexts.size());
+    for (size_t i = 0; i < author.size(); ++i)
+        EXPECT_EQ(author[i].text, authorTexts[i]) << i;
 }
 
 TEST(Credits, AWideTextGetsANegativeXHalvedTowardZero) {
