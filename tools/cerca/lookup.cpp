@@ -94,7 +94,7 @@ void writeNothingFound(LocalityLookup& lookup, const SearchModeDef& def,
 // The text to search: without the white space around it and, of several
 // cells or lines, the first, as the main window's search box takes a
 // pasted text.
-std::string pastedText(std::string text) {
+std::string pastedText(std::string_view text) {
     static constexpr std::string_view White = " \t\n\r\v\f";
     auto trim = [](std::string_view t) {
         const std::size_t first = t.find_first_not_of(White);
