@@ -439,20 +439,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A mode chosen by keyboard from the "Ricerca" menu, with the pointer resting
 // on the search box: the hint line shows the new mode's hint at once, with
-// the focus in the box or in the grid.
+// the focus in the box or in the grid, also once the Info box has been open
+// (whose closing gave the hint event back to the main window).
 TEST_F(MainWindow, AModeChosenByKeyboardShowsItsHintAtOnce) {
-    auto run = drive(dir.path(), "hover Cerca\nkey R+Alt\nkey C\nstate\nkey R+Alt\nkey P\nstate\n"
-                                 "key Return\nkey R+Alt\nkey L\nstate");
-    const auto states = run.states();
-    ASSERT_EQ(states.size(), 3u);
-    const char* const captions[] = {"C.A.P.", "Provincia", "Località"};
-    const char* const hints[] = {"Immetti il C.A.P. anche parziale da ricercare",
-                                 "Immetti la Provincia (PV) da ricercare",
-                                 "Immetti la Località anche parziale da ricercare"};
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        SCOPED_TRACE(captions[i]);
-        EXPECT_EQ(states[i]["Label2"].toString(), captions[i]);
-        EXPECT_EQ(states[i]["CapHint"].toString(), hints[i]);
+    for (const char* before : {"", "menu InformazionesuLumetra1\nkey Return\n"}) {
+        SCOPED_TRACE(before);
+        auto run = drive(dir.path(), QString(before) +
+                                         "hover Cerca\nkey R+Alt\nkey C\nstate\nkey R+Alt\nkey P\n"
+                                         "state\nkey Return\nkey R+Alt\nkey L\nstate");
+        EXPECT_EQ(run.exitCode, 0);
+        const auto states = run.states();
+        ASSERT_EQ(states.size(), 3u);
+        const char* const captions[] = {"C.A.P.", "Provincia", "Località"};
+        const char* const hints[] = {"Immetti il C.A.P. anche parziale da ricercare",
+                                     "Immetti la Provincia (PV) da ricercare",
+                                     "Immetti la Località anche parziale da ricercare"};
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            SCOPED_TRACE(captions[i]);
+            EXPECT_EQ(states[i]["Label2"].toString(), captions[i]);
+            EXPECT_EQ(states[i]["CapHint"].toString(), hints[i]);
+        }
     }
 }
 
