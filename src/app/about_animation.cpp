@@ -18,9 +18,9 @@ const char* const kClosing = "chiudi";
 } // namespace
 
 AboutAnimation::AboutAnimation(InfoState& state, const CoverGeometry& closed, int areaWidth,
-                               const CreditsFont& areaFont, int ppi, const TextWidths& widths)
+                               const CreditsFont& areaFont, int ppi, const TextMetrics& metrics)
     : s_(state), cover_(closed), areaWidth_(areaWidth), areaFont_(areaFont), ppi_(ppi),
-      widths_(widths) {}
+      metrics_(metrics) {}
 
 void AboutAnimation::activate() {
     if (activated_)
@@ -97,7 +97,7 @@ CreditsDrawing AboutAnimation::creditsTick() {
     const CreditsFont font = pageFont(s_.CreditsPage, ppi_);
     CreditsDrawing drawing{
         areaFont_,
-        creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, ppi_, widths_),
+        creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, ppi_, metrics_),
         font != areaFont_};
     areaFont_ = font;
     return drawing;

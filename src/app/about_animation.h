@@ -36,7 +36,7 @@ public:
     // areaFont: the area's font as laid out; ppi: the screen's pixels per
     // inch, which sizes the pages' fonts.
     AboutAnimation(InfoState& state, const CoverGeometry& closed, int areaWidth,
-                   const CreditsFont& areaFont, int ppi, const TextWidths& widths);
+                   const CreditsFont& areaFont, int ppi, const TextMetrics& metrics);
 
     // The box became the active window: the first time, the closed cover's
     // width and picture position are recorded.
@@ -63,7 +63,7 @@ private:
     int areaWidth_;
     CreditsFont areaFont_;
     int ppi_;
-    const TextWidths& widths_;
+    const TextMetrics& metrics_;
     bool activated_ = false;
     bool creditsTimer_ = false; // the credits' timer runs
     bool coverTimer_ = false;   // the cover's timer runs

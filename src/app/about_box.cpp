@@ -33,10 +33,15 @@ const QColor& qtColour(CreditsColour colour) {
     return colour == CreditsColour::Red ? colours::Red : colours::Blue;
 }
 
-class FontWidths : public TextWidths {
+// What the credits area's text takes up, as the area writes it
+// (toolkit/paint_box.h: an opaque cell as high as the font's line).
+class FontMetrics : public TextMetrics {
 public:
     int width(const CreditsFont& font, const std::string& text) const override {
         return QFontMetrics(qtFont(font)).horizontalAdvance(QString::fromStdString(text));
+    }
+    int cellHeight(const CreditsFont& font) const override {
+        return QFontMetrics(qtFont(font)).height();
     }
 };
 
@@ -63,13 +68,13 @@ QFrame* bevelPanel(QWidget* parent, QFrame::Shadow shadow) {
 } // namespace
 
 AboutBox::AboutBox(InfoState& state, QWidget* parent)
-    : FixedDialog(parent), widths_(std::make_unique<FontWidths>()) {
+    : FixedDialog(parent), metrics_(std::make_unique<FontMetrics>()) {
     setObjectName("AboutBox");
     buildLayout();
     animation_ = std::make_unique<AboutAnimation>(
         state, CoverGeometry{coverPanel_->x(), coverPanel_->width(), coverPicture_->x()},
         creditsArea_->width(), CreditsFont{CreditsColour::Blue, creditsArea_->font().pixelSize()},
-        logicalDpiY(), *widths_);
+        logicalDpiY(), *metrics_);
     connectHandlers();
 }
 
@@ -118,7 +123,7 @@ void AboutBox::buildLayout() {
     coverPanel_ = bevelPanel(creditsPanel_, QFrame::Raised);
     fillBevel(coverPanel_, "Panel4", creditsPanel_);
     coverPicture_ = form.label(coverPanel_, "Image1", QString(), 51, 14, 33, 33);
-    coverPicture_->setPixmap(form.picture("lumetra", 32, 32));
+    coverPicture_->setPixmap(form.picture("lumetra", 32, 32, devicePixelRatioF()));
     for (QWidget* cover :
          {static_cast<QWidget*>(coverPanel_), static_cast<QWidget*>(coverPicture_)})
         setHint(cover, "Click per altre informazioni sul programma");

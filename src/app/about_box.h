@@ -12,7 +12,7 @@ namespace lumetra {
 
 class AboutAnimation;
 class PaintBox;
-class TextWidths;
+class TextMetrics;
 class Timer;
 struct InfoState;
 
@@ -52,7 +52,7 @@ private:
     // or stops the timers as it says.
     void showAnimation();
 
-    std::unique_ptr<TextWidths> widths_;
+    std::unique_ptr<TextMetrics> metrics_;
     std::unique_ptr<AboutAnimation> animation_;
     bool pointerInside_ = false;
 

@@ -1,54 +1,39 @@
 #include "app/credits.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <span>
 
 namespace lumetra {
 namespace {
 
-// One line of a page: a text centred at design height y, or a blank line
-// (text nullptr) at y plus the page's line height T.
+// One text of a page, centred at design height y, and whether a blank line
+// follows it: below each text with descenders, which leave ink in the rows
+// under the text as it rises.
 struct PageLine {
     const char* text;
     int y;
+    bool blankBelow;
 };
 
 // The author page. Lumetra is written by its developers, named by no one
-// person; the README (installed with the package's documentation), and the help file cap.hlp
-// beside the program, are where to read more.
+// person; the README, installed with the package's documentation, is where to
+// read more. Lumetra has neither an e-mail address nor a web site: the page
+// has no lines for them.
 constexpr PageLine kAuthorPage[] = {
-    {"© 2026 Lumetra", 60},
-    {nullptr, 63},
-    {"by", 80},
-    {nullptr, 83},
-    {"Gli autori di Lumetra", 100},
-    {"vedi il README.md", 115},
-    {"E-mail", 135},
-    {"nessun indirizzo", 150},
-    {nullptr, 153},
-    {"Web", 170},
-    {nullptr, 173},
-    {"guida in cap.hlp", 185},
-    {nullptr, 188},
+    {"© 2026 Lumetra", 60, true},
+    {"by", 80, true},
+    {"Gli autori di Lumetra", 100, false},
+    {"vedi il README.md", 115, false},
 };
 
 constexpr PageLine kDescriptionPage[] = {
-    {"Il programma", 80},         {nullptr, 83},
-    {"permette la ricerca", 100}, {nullptr, 103},
-    {"dei C.A.P. di tutte", 120}, {"le località e zone", 140},
-    {"postali d'Italia.", 160},   {nullptr, 163},
+    {"Il programma", 80, true},          {"permette la ricerca", 100, true},
+    {"dei C.A.P. di tutte", 120, false}, {"le località e zone", 140, false},
+    {"postali d'Italia.", 160, true},
 };
 
 bool isAuthorPage(int page) {
     return page % 2 == 0;
-}
-
-// T: the font's height made positive; on the author page a font of 11 pixels
-// counts as 10.
-int lineHeight(int page, const CreditsFont& font) {
-    const int t = std::abs(font.pixels);
-    return isAuthorPage(page) && t == 11 ? 10 : t;
 }
 
 } // namespace
@@ -72,24 +57,21 @@ CreditsFont pageFont(int page, int ppi) {
 }
 
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      int ppi, const TextWidths& widths) {
+                                      int ppi, const TextMetrics& metrics) {
     const std::span<const PageLine> lines =
         isAuthorPage(page) ? std::span<const PageLine>(kAuthorPage) : kDescriptionPage;
-    const int t = lineHeight(page, font);
+    const int cell = metrics.cellHeight(font);
     // A design height on the screen, rounded down also above the area.
     auto scaled = [ppi](int y) { return static_cast<int>(std::floor(y * ppi / 96.0)); };
     std::vector<CreditsLine> out;
-    out.reserve(lines.size());
+    out.reserve(2 * lines.size());
     for (const PageLine& line : lines) {
         const int y = scaled(line.y - offset);
-        if (line.text == nullptr) {
-            out.push_back({1, y + t, kBlankLine});
-        } else {
-            // Integer division truncates toward zero, also for a text wider
-            // than the area.
-            const int x = (areaWidth - widths.width(font, line.text)) / 2;
-            out.push_back({x, y, line.text});
-        }
+        // Integer division truncates toward zero, also for a text wider than
+        // the area.
+        out.push_back({(areaWidth - metrics.width(font, line.text)) / 2, y, line.text});
+        if (line.blankBelow)
+            out.push_back({1, y + cell, kBlankLine});
     }
     return out;
 }

@@ -7,7 +7,8 @@ namespace lumetra {
 
 // The credits that scroll in the About box: two pages, the author page and
 // the description page, each a list of lines at fixed heights that rise by
-// the page's offset. Plain arithmetic: the text widths come from the caller.
+// the page's offset. Plain arithmetic: the text's measures come from the
+// caller.
 
 enum class CreditsColour { Blue, Red };
 
@@ -28,11 +29,13 @@ CreditsFont descriptionFont(int ppi);
 CreditsFont pageFont(int page, int ppi);
 
 // Measures text for the credits area.
-class TextWidths {
+class TextMetrics {
 public:
-    virtual ~TextWidths() = default;
+    virtual ~TextMetrics() = default;
     // The width in pixels of text (UTF-8) written in font.
     virtual int width(const CreditsFont& font, const std::string& text) const = 0;
+    // The height in pixels of the cell a text written in font fills.
+    virtual int cellHeight(const CreditsFont& font) const = 0;
 };
 
 // One text drawn opaquely with its top left corner at (x, y) of the area.
@@ -50,8 +53,11 @@ extern const std::string kBlankLine;
 // in drawing order, written in font across an area areaWidth wide, on a
 // screen of ppi pixels per inch. The pages' heights and the offset are design
 // pixels at 96 pixels per inch, scaled to the screen like every other
-// coordinate, so that the lines keep their spacing as their fonts grow.
+// coordinate, so that the lines keep their spacing as their fonts grow. A
+// blank line starts where the cell of the text above it ends: however many
+// pixels the text rose since the last tick, what it left below its cell is
+// wiped, and nothing of the text itself.
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      int ppi, const TextWidths& widths);
+                                      int ppi, const TextMetrics& metrics);
 
 } // namespace lumetra

@@ -65,10 +65,10 @@ void MainWindow::buildLayout() {
 
     searchPanel_ = form.sunkenPanel(client, "Panel2", 0, 0, 364, 145);
     envelopePicture_ = form.label(searchPanel_, "Image3", QString(), 50, 29, 55, 52);
-    envelopePicture_->setPixmap(form.picture("envelope", 55, 52));
+    envelopePicture_->setPixmap(form.picture("envelope", 55, 52, devicePixelRatioF()));
     postmarkPicture_ = form.label(searchPanel_, "Image4", QString(), 186, 24, 127, 57);
     postmarkPicture_->setScaledContents(true);
-    postmarkPicture_->setPixmap(form.picture("postmark", 127, 57));
+    postmarkPicture_->setPixmap(form.picture("postmark", 127, 57, devicePixelRatioF()));
     searchCaption_ = form.label(searchPanel_, "Label2", "Località", 16, 100, 49, 16);
     searchCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     searchBox_ = form.searchBox(searchPanel_, "Cerca", 77, 98, 260, 21);
@@ -180,7 +180,7 @@ void MainWindow::start() {
 void MainWindow::onShown() {
     auto* app = Application::instance();
     app->setOnActivate(guarded([this] { localities_->onApplicationActive(); }));
-    app->setOnHint(guarded([this] { showHint(); }));
+    takeHintEvent();
     searchBox_->setFocus();
 }
 
@@ -221,6 +221,10 @@ void MainWindow::exit() {
     close();
 }
 
+void MainWindow::takeHintEvent() {
+    Application::instance()->setOnHint(guarded([this] { showHint(); }));
+}
+
 void MainWindow::showHint() {
     if (pointerInside_ && isActiveWindow())
         hintLine_->setText(Application::instance()->hint());
@@ -241,7 +245,7 @@ void MainWindow::showAbout() {
         ResultGrid& results;
         bool gridHadFocus;
         ~Restore() {
-            Application::instance()->setOnHint(guarded([this] { window.showHint(); }));
+            window.takeHintEvent();
             if (gridHadFocus)
                 results.enter();
         }
@@ -268,9 +272,14 @@ void MainWindow::openLocalitySheet(int row) {
 }
 
 void MainWindow::showStreetWindow() {
-    QString folder = QString::fromStdString(zoneFolder(run_.folder.toStdString()));
-    if (!QFileInfo(folder).isDir()) {
-        showMessage("Lumetra", "La directory " + folder + "\r" + "non esiste !", MessageIcon::Stop);
+    const std::string programFolder = run_.folder.toStdString();
+    if (!QFileInfo(QString::fromStdString(zoneFolder(programFolder))).isDir()) {
+        // Named where it is to be made: where the zone folder links to, if
+        // it is a link.
+        showMessage("Lumetra",
+                    "La directory " + QString::fromStdString(cityFilesFolder(programFolder)) +
+                        "\r" + "non esiste !",
+                    MessageIcon::Stop);
         return;
     }
     // Whichever way the street window ends, the main window comes back.

@@ -51,6 +51,9 @@ private:
     void onShown();
     void requestTerminate();
     void exit();
+    // Makes showHint() the application's hint handler: when the window is
+    // shown and again when a box that took the hint event over closes.
+    void takeHintEvent();
     void showHint();
     void showHelp();
     void showAbout();

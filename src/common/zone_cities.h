@@ -33,6 +33,11 @@ inline constexpr std::array<ZoneCity, 28> ZoneCities{{
 
 // The folder of the street directories: exeDir + "/zone".
 std::string zoneFolder(std::string_view exeDir);
+// The folder the files of the cities are put in, as the messages about them
+// name it: the zone folder, or where it is a link (the installed package's,
+// to /var/lib/lumetra/zone) the folder it links to, whether or not that is
+// there.
+std::string cityFilesFolder(std::string_view exeDir);
 
 // The three files of a city.
 struct StreetPaths {
@@ -42,5 +47,7 @@ struct StreetPaths {
 };
 
 StreetPaths streetPaths(std::string_view exeDir, std::string_view base);
+// The same files in the folder they are put in (cityFilesFolder).
+StreetPaths shownStreetPaths(std::string_view exeDir, std::string_view base);
 
 } // namespace lumetra

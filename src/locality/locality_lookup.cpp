@@ -109,6 +109,21 @@ int LocalityLookup::firstMatch(std::string_view text) {
     return scanRun(run, text);
 }
 
+std::vector<std::string> LocalityLookup::codesOf(int locality) const {
+    std::vector<std::string> codes;
+    if (!files_.loc.isOpen() || !files_.loc.isFileAt(dataPath(kLocalities)))
+        return codes;
+    RecordFile ordering;
+    if (!ordering.open(dataPath(SearchModes[CapMode].orderingFile), TCapIndiceRec::Size))
+        return codes;
+    while (!ordering.eof()) {
+        const TCapIndiceRec entry = TCapIndiceRec::decode(ordering.read());
+        if (entry.Num == locality)
+            codes.push_back(entry.Cap);
+    }
+    return codes;
+}
+
 std::vector<SuggestedLocality> LocalityLookup::suggest(std::string_view text, std::size_t limit) {
     std::vector<SuggestedLocality> found;
     RecordFile& loc = files_.loc;

@@ -130,6 +130,13 @@ public:
     // where it was.
     std::vector<SuggestedLocality> suggest(std::string_view text, std::size_t limit);
 
+    // Every code postal-code mode finds the locality of 1-based record
+    // `locality` under, in the order of the folder's locacap.cod, read for
+    // the asking; none when the folder has no locacap.cod or holds another
+    // localita.loc than the one open (another data set, whose entries lead
+    // to other records). A damaged locacap.cod is an IoError.
+    std::vector<std::string> codesOf(int locality) const;
+
     // A data file of the folder, named through the folder's path: once a
     // rebuild has exchanged the folder for a new one, the path leads into
     // the new folder, where the working folder is still the old one.

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace lumetra {
@@ -12,11 +13,29 @@ namespace {
 
 const char* const kProvinces = "cap.pv";
 
+// The codes a note lists after "CAP", as the data builder writes the codes of
+// a comune that has several where they fit ("CAP 47121 47122"); none for any
+// other note, a range of codes ("CAP DA 00118 A 00199") among them.
+QStringList listedCodes(const QString& note) {
+    QStringList words = note.split(' ', Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.takeFirst() != "CAP")
+        return {};
+    for (const QString& word : words) {
+        const bool code = word.size() == 5 && std::all_of(word.begin(), word.end(), [](QChar c) {
+                              return c >= '0' && c <= '9';
+                          });
+        if (!code)
+            return {};
+    }
+    return words;
+}
+
 } // namespace
 
 void LocalityRows::clear() {
     for (QStringList* list : {&names, &provinces, &codes, &offices, &secondNames, &notes})
         list->clear();
+    localities.clear();
 }
 
 void LocalityRows::resetNotes(int rows) {
@@ -92,7 +111,21 @@ bool LocalitySearch::readRow() {
     rows_.offices << fromDisk(viewField(rec, TLocalitaRec::RecField));
     rows_.secondNames << fromDisk(viewField(rec, TLocalitaRec::BilField));
     rows_.notes << fromDisk(viewField(rec, TLocalitaRec::NoteField));
+    rows_.localities << entry.locality;
     return true;
+}
+
+QString LocalitySearch::codesOf(int row) const {
+    if (row < 0 || row >= rows_.localities.size())
+        return {};
+    if (!rows_.codes[row].isEmpty())
+        return rows_.codes[row];
+    QStringList codes;
+    for (const std::string& code : lookup_.codesOf(rows_.localities[row]))
+        codes << fromDisk(code);
+    if (codes.isEmpty())
+        codes = listedCodes(rows_.notes.value(row));
+    return codes.join(' ');
 }
 
 bool LocalitySearch::takeText(const QString& text) {

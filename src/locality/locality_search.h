@@ -3,6 +3,7 @@
 #include "locality/locality_lookup.h"
 #include "locality/search_modes.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,7 @@ struct LocalityRows {
     QStringList offices;     // Rec, the delivery office
     QStringList secondNames; // Bil, the second-language name
     QStringList notes;       // Note
+    QList<int> localities;   // the 1-based number of its locality record
 
     void clear();
     // The notes emptied and given `rows` empty entries, so that each row of a
@@ -118,6 +120,12 @@ public:
         return fill(first, count, [](int) {});
     }
     const LocalityRows& rows() const { return rows_; }
+    // The postal codes of a row, separated by spaces: the code it shows;
+    // for a comune with several codes, which shows none, every code it is
+    // found under in postal-code mode; for another name of such a comune,
+    // which that mode does not list, the codes its notes list ("CAP 61121
+    // 61122"). Empty for a row without any, and beyond the rows.
+    QString codesOf(int row) const;
     // The notes reset for a window of `rows` rows (LocalityRows::resetNotes).
     void resetNotes(int rows) { rows_.resetNotes(rows); }
 

@@ -39,7 +39,12 @@ LocalityView::LocalityView(LocalitySearch& search, const LocalityControls& contr
     connect(searchBox_, &QLineEdit::textChanged, this, guarded([this] { onTextChanged(); }));
     searchBox_->onKeyDown = guarded([this](int key) { onSearchKey(key); });
     grid_->onDblClick = guarded([this] { openChosenRow(); });
-    results_.offerMenu([this](int row) { return search_.rows().codes.value(row); },
+    // A comune with several codes, whose row shows none, is copied with
+    // them.
+    grid_->onCopyRow = [this](int row) {
+        return QStringList{grid_->cell(0, row), grid_->cell(1, row), search_.codesOf(row)};
+    };
+    results_.offerMenu([this](int row) { return search_.codesOf(row); },
                        [this] { openChosenRow(); });
     grid_->onKeyDown = guarded([this](int key, Qt::KeyboardModifiers) { onGridKey(key); });
     scrollBar_->onScroll =
@@ -116,8 +121,9 @@ void LocalityView::chooseMode(ModeId mode) {
     } catch (const IoError&) {
         firstPageError = std::current_exception();
     }
-    // The grid starts again from its first row, which the fill made current.
-    results_.rememberRow();
+    // The fill made the first row current; the remembered row is the search's
+    // to change, which emptying a box that held text did above, and which a
+    // box that was empty leaves as it was.
     scrollBar_->setPosition(def.thumbPastFirstPage ? kVisibleRows + 1 : 0);
     scrollBar_->setMax(search_.recordCount());
     if (mode != LocalityMode || windowVisible())

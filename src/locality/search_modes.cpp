@@ -24,7 +24,8 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
      .orderingMissing = nullptr,
      .indexMissing = "L'indice delle località (localita.lox) è mancante!\rNon è possibile "
                      "eseguire la ricerca per Località",
-     .suggestsNames = true},
+     .suggestsNames = true,
+     .nothingFound = "Nessuna località comincia con "},
     {.name = "cap",
      .orderingFile = "locacap.cod",
      .orderingRecordSize = TCapIndiceRec::Size,
@@ -45,7 +46,8 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
                         "possibile eseguire la ricerca per C.A.P.",
      .indexMissing = "L'indice delle località per C.A.P. (locacap.cox) è mancante!\rNon è "
                      "possibile eseguire la ricerca per C.A.P.",
-     .suggestsNames = false},
+     .suggestsNames = false,
+     .nothingFound = "Nessun C.A.P. comincia con "},
     {.name = "pv",
      .orderingFile = "locapv.cod",
      .orderingRecordSize = TPvIndiceRec::Size,
@@ -66,7 +68,8 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
                         "possibile eseguire la ricerca per Provincia.",
      .indexMissing = "L'indice delle località per Provincia (locapv.cox) è mancante!\rNon è "
                      "possibile eseguire la ricerca per Provincia",
-     .suggestsNames = false},
+     .suggestsNames = false,
+     .nothingFound = "Nessuna provincia (PV) comincia con "},
 }};
 
 } // namespace lumetra

@@ -40,6 +40,9 @@ struct SearchModeDef {
     // A failed search offers the localities whose names are closest to its
     // text (the search field is a name).
     bool suggestsNames;
+    // What a search that finds nothing says, before the text it searched
+    // (lumetra-cerca).
+    const char* nothingFound;
 };
 
 // The modes, in the order of SearchModes and of their menu items.

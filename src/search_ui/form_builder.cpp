@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSizeF>
 
 #include <algorithm>
 
@@ -55,16 +56,23 @@ QPixmap art(const char* name, bool twice) {
 
 } // namespace
 
-QPixmap FormBuilder::picture(const char* name, int w, int h) const {
-    const QSize size(scaled(w), scaled(h));
-    QPixmap drawn = art(name, size.width() > w || size.height() > h);
-    // The reader marks a file named "@2x" as drawn for a screen of twice the
-    // pixels, which would draw it at half its size here: the screen's
-    // resolution is already in `size`.
+QPixmap FormBuilder::picture(const char* name, int w, int h, qreal devicePixelRatio) const {
+    const QSize room(scaled(w), scaled(h));
+    // Under Qt's own scaling the resolution stays at its design value and the
+    // device-pixel ratio grows instead.
+    const QSizeF devicePixels = QSizeF(room) * devicePixelRatio;
+    QPixmap drawn = art(name, devicePixels.width() > w || devicePixels.height() > h);
+    // The reader marks a file named "@2x" as drawn for a ratio of 2; the
+    // ratio the picture is drawn for is set below, once it has its size.
     drawn.setDevicePixelRatio(1);
-    if (drawn.size() == size)
-        return drawn;
-    return drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The room the picture takes up is the same whatever the ratio: the
+    // art's proportions within the layout's room.
+    const QSize shown = drawn.size().scaled(room, Qt::KeepAspectRatio);
+    const QSize size = (QSizeF(shown) * devicePixelRatio).toSize();
+    if (drawn.size() != size)
+        drawn = drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    drawn.setDevicePixelRatio(devicePixelRatio);
+    return drawn;
 }
 
 QIcon FormBuilder::programIcon() {

@@ -44,8 +44,11 @@ public:
     int scaled(int value) const { return value * ppi_ / 96; }
     QFont font(int pixels, bool bold = false) const;
     // One of the program's pictures (search_ui/art), w × h at 96 pixels per
-    // inch, scaled to the screen's resolution keeping its proportions.
-    QPixmap picture(const char* name, int w, int h) const;
+    // inch, scaled to the screen's resolution keeping its proportions, for a
+    // screen of devicePixelRatio device pixels to the pixel: it takes up the
+    // same room whatever the ratio and is drawn from the art of twice the
+    // size wherever the screen has more device pixels than the design.
+    QPixmap picture(const char* name, int w, int h, qreal devicePixelRatio) const;
     // The program's icon, for the title bars.
     static QIcon programIcon();
     // Names a control and puts it at (x, y) with size w × h.

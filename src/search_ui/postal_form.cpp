@@ -19,6 +19,16 @@ std::size_t formLength(const std::vector<std::u32string>& forms, std::size_t cou
         [](std::size_t sum, const std::u32string& form) { return sum + form.size(); });
 }
 
+bool isWhiteSpace(char32_t c) {
+    return QChar(static_cast<char16_t>(c)).isSpace();
+}
+
+// A tab, or a line break of any kind: what ends a cell or a line of copied
+// text.
+bool endsACell(char32_t c) {
+    return isWhiteSpace(c) && QChar(static_cast<char16_t>(c)).category() != QChar::Separator_Space;
+}
+
 } // namespace
 
 std::optional<EditedText> PostalFormEditor::edit(const QString& text, int cursor, int maxLength) {
@@ -70,19 +80,31 @@ std::optional<EditedText> PostalFormEditor::edit(const QString& text, int cursor
 
     // What the edit put in; pasted, dropped or set in whole (more than the
     // one character a keystroke types), it loses the white space and line
-    // breaks around it, as copied from a spreadsheet's cell or a web page.
+    // breaks around it, as copied from a spreadsheet's cell or a web page,
+    // and of several cells or lines (a row copied from a grid), it keeps the
+    // first.
     std::u32string inserted = input.substr(prefix, input.size() - suffix - prefix);
     std::size_t insertedCursor = end - prefix;
     if (inserted.size() > 1) {
-        auto space = [](char32_t c) { return QChar(static_cast<char16_t>(c)).isSpace(); };
-        const auto lead = static_cast<std::size_t>(
-            std::find_if_not(inserted.begin(), inserted.end(), space) - inserted.begin());
-        const auto trail = static_cast<std::size_t>(
-            std::find_if_not(inserted.rbegin(), inserted.rend() - static_cast<std::ptrdiff_t>(lead),
-                             space) -
-            inserted.rbegin());
-        inserted = inserted.substr(lead, inserted.size() - lead - trail);
-        insertedCursor = std::clamp(insertedCursor, lead, lead + inserted.size()) - lead;
+        auto trim = [&] {
+            const auto lead = static_cast<std::size_t>(
+                std::find_if_not(inserted.begin(), inserted.end(), isWhiteSpace) -
+                inserted.begin());
+            const auto trail = static_cast<std::size_t>(
+                std::find_if_not(inserted.rbegin(),
+                                 inserted.rend() - static_cast<std::ptrdiff_t>(lead),
+                                 isWhiteSpace) -
+                inserted.rbegin());
+            inserted = inserted.substr(lead, inserted.size() - lead - trail);
+            insertedCursor = std::clamp(insertedCursor, lead, lead + inserted.size()) - lead;
+        };
+        trim();
+        const auto cut = std::find_if(inserted.begin(), inserted.end(), endsACell);
+        if (cut != inserted.end()) {
+            inserted.erase(cut, inserted.end());
+            trim();
+            insertedCursor = inserted.size();
+        }
     }
     std::u32string written = before + inserted + after;
     std::size_t writtenCursor = before.size() + insertedCursor;

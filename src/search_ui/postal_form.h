@@ -21,7 +21,9 @@ struct EditedText {
 // as, so an accented vowel stays accented and its apostrophe goes when a
 // letter follows ("S", "è", "n" typed one by one show S, SE', SEN, as "Sèn"
 // pasted does), while an apostrophe typed stays (SANT'ANNA). Text pasted,
-// dropped or set in whole loses the white space around it. Part of a
+// dropped or set in whole loses the white space around it and, when it holds
+// a tab or a line break (a row copied from a grid, several lines), all from
+// the first one on. Part of a
 // character's form that an edit cut off is taken as written as it shows
 // (Backspace after SE' leaves SE).
 class PostalFormEditor {

@@ -71,10 +71,10 @@ void ResultGrid::offerMenu(std::function<QString(int row)> codeOf,
                          QGuiApplication::clipboard()->setText(codeOf(grid->row()));
                      }));
     QObject::connect(details, &QAction::triggered, grid, guarded(std::move(openSheet)));
-    grid_->onContextMenu = [menu, copyCode, grid, codeOf = std::move(codeOf)](QPoint at) {
+    grid_->onContextMenu = guarded([menu, copyCode, grid, codeOf = std::move(codeOf)](QPoint at) {
         copyCode->setEnabled(!codeOf(grid->row()).isEmpty());
         menu->popup(at);
-    };
+    });
 }
 
 QString ResultGrid::currentNote() const {

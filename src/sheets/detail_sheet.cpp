@@ -14,7 +14,8 @@
 namespace lumetra {
 
 DetailSheet::DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner)
-    : FixedDialog(owner), form_(pixelsPerInch), printDialog_(this) {
+    : FixedDialog(owner), form_(pixelsPerInch), printDialog_(this),
+      marginRight_(form_.scaled(frame.marginRight)) {
     setObjectName(frame.name);
     setWindowTitle(frame.caption);
     setFixedSize(form_.scaled(frame.width), form_.scaled(frame.height));
@@ -30,6 +31,13 @@ DetailSheet::DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner)
     connect(printButton_, &QPushButton::clicked, this, guarded([this] { onPrintClicked(); }));
 }
 
+QLineEdit* DetailSheet::marginField(const char* name, int x, int y, int h) {
+    QLineEdit* field = form_.field(fieldsPanel_, name, x, y, 0, h);
+    field->resize(marginRight_ - field->x(), field->height());
+    marginFields_.append(field);
+    return field;
+}
+
 void DetailSheet::fitCaptions(std::initializer_list<CaptionedField> rows) {
     const int gap = form_.scaled(6);
     int shift = 0;
@@ -37,13 +45,9 @@ void DetailSheet::fitCaptions(std::initializer_list<CaptionedField> rows) {
         shift = std::max(shift, row.caption->geometry().right() + 1 + gap - row.field->x());
     if (shift == 0)
         return;
-    const QList<QLineEdit*> fields = fieldsPanel_->findChildren<QLineEdit*>();
-    int margin = 0;
-    for (const QLineEdit* field : fields)
-        margin = std::max(margin, field->geometry().right());
-    for (QLineEdit* field : fields) {
+    for (QLineEdit* field : fieldsPanel_->findChildren<QLineEdit*>()) {
         const QRect place = field->geometry();
-        if (place.right() == margin)
+        if (marginFields_.contains(field))
             field->setGeometry(place.adjusted(shift, 0, 0, 0));
         else
             field->move(place.x() + shift, place.y());

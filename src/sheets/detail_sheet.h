@@ -5,8 +5,11 @@
 #include "toolkit/fixed_dialog.h"
 #include "toolkit/printing.h"
 
+#include <QList>
+
 #include <initializer_list>
 
+class QLineEdit;
 class QPushButton;
 
 namespace lumetra {
@@ -22,7 +25,8 @@ class DetailSheet : public FixedDialog {
 protected:
     // The geometry is at 96 pixels per inch and scaled to pixelsPerInch: the
     // client area, the panel's size (at (8, 8)), the buttons' top and the
-    // left edges of "Esci" and "Stampa" (both 76 × 28).
+    // left edges of "Esci" and "Stampa" (both 76 × 28), and the panel's right
+    // margin, where its longest fields end.
     struct Frame {
         const char* name;
         const char* caption;
@@ -30,8 +34,14 @@ protected:
         int panelWidth, panelHeight;
         int buttonsTop, closeLeft, printLeft;
         bool boldButtons;
+        int marginRight;
     };
     DetailSheet(const Frame& frame, int pixelsPerInch, QWidget* owner);
+
+    // A field of the panel from (x, y), h high, that runs to the panel's
+    // right margin: however the screen's resolution rounds its left edge,
+    // every such field ends at the same pixel.
+    QLineEdit* marginField(const char* name, int x, int y, int h);
 
     // A caption and the field it names.
     struct CaptionedField {
@@ -40,8 +50,9 @@ protected:
     };
     // Moves every field of the panel right by what the widest caption needs
     // to end clear of its field, the same for every row, so that the fields
-    // stay aligned; a field that reaches the panel's right margin keeps its
-    // right edge. Nothing moves when every caption fits.
+    // stay aligned; a field that reaches the panel's right margin
+    // (marginField) keeps its right edge. Nothing moves when every caption
+    // fits.
     void fitCaptions(std::initializer_list<CaptionedField> rows);
 
     // The rows removeEmptyRows takes off, and their distance in pixels.
@@ -72,6 +83,8 @@ private:
     void onPrintClicked();
 
     PrintDialog printDialog_;
+    int marginRight_;                // in pixels, within the panel
+    QList<QLineEdit*> marginFields_; // the fields that end there
     QWidget* officeLabel_ = nullptr;
     QWidget* officeField_ = nullptr;
     QWidget* notesLabel_ = nullptr;

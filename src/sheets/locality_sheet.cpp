@@ -27,22 +27,23 @@ LocalitySheet::LocalitySheet(const LocalityDetails& details, int pixelsPerInch, 
                    .buttonsTop = 188,
                    .closeLeft = 116,
                    .printLeft = 204,
-                   .boldButtons = true},
+                   .boldButtons = true,
+                   .marginRight = 369},
                   pixelsPerInch, owner),
       hasProvinceTable_(details.hasProvinceTable), provinceName_(details.provinceName) {
     QWidget* panel = fieldsPanel_;
     nameCaption_ = form_.fittedLabel(panel, "LLoc", "Località", 10, 18, 63, 15);
-    nameField_ = form_.field(panel, "ELoc", 64, 16, 305, 18);
-    secondNameField_ = form_.field(panel, "EBil", 64, 40, 305, 18);
+    nameField_ = marginField("ELoc", 64, 16, 18);
+    secondNameField_ = marginField("EBil", 64, 40, 18);
     provinceCaption_ = form_.fittedLabel(panel, "LPv", "Provincia", 8, 66, 44, 16);
     provinceCodeField_ = form_.field(panel, "EPv", 64, 64, 33, 18);
     provinceNameField_ = form_.field(panel, "EPro", 112, 64, 193, 18);
     codeCaption_ = form_.fittedLabel(panel, "LCap", "C.A.P.", 8, 90, 30, 16);
     codeField_ = form_.field(panel, "ECap", 64, 88, 65, 18);
     officeCaption_ = form_.fittedLabel(panel, "LRec", "Agenzia recapito", 8, 114, 81, 15);
-    officeField_ = form_.field(panel, "ERec", 96, 112, 273, 18);
+    officeField_ = marginField("ERec", 96, 112, 18);
     notesCaption_ = form_.fittedLabel(panel, "LNot", "Note", 8, 138, 23, 13);
-    notesField_ = form_.field(panel, "ENot", 64, 136, 305, 18);
+    notesField_ = marginField("ENot", 64, 136, 18);
     fitCaptions({{nameCaption_, nameField_},
                  {provinceCaption_, provinceCodeField_},
                  {codeCaption_, codeField_},

@@ -27,7 +27,8 @@ StreetSheet::StreetSheet(const StreetDetails& details, int pixelsPerInch, QWidge
                    .buttonsTop = 217,
                    .closeLeft = 143,
                    .printLeft = 239,
-                   .boldButtons = false},
+                   .boldButtons = false,
+                   .marginRight = 425},
                   pixelsPerInch, owner) {
     setColours(this, colours::Silver);
     QWidget* panel = fieldsPanel_;
@@ -40,13 +41,13 @@ StreetSheet::StreetSheet(const StreetDetails& details, int pixelsPerInch, QWidge
             }));
     streetCaption_ = form_.fittedLabel(panel, "Label2", "Località", 16, 49, 44, 15);
     designationField_ = form_.field(panel, "EViaZon", 64, 46, 177, 20);
-    streetField_ = form_.field(panel, "ELocZon", 64, 70, 361, 20);
+    streetField_ = marginField("ELocZon", 64, 70, 20);
     codeCaption_ = form_.fittedLabel(panel, "Label1", "C.A.P.", 16, 104, 38, 15);
     codeField_ = form_.field(panel, "ECapZon", 64, 101, 65, 20);
     officeCaption_ = form_.fittedLabel(panel, "LUffCon", "Agenzia recapito", 16, 135, 81, 15);
-    officeField_ = form_.field(panel, "EUffCon", 112, 132, 313, 20);
+    officeField_ = marginField("EUffCon", 112, 132, 20);
     notesCaption_ = form_.fittedLabel(panel, "LCivZon", "Note", 16, 166, 41, 15);
-    notesField_ = form_.field(panel, "ECivZon", 64, 163, 361, 20);
+    notesField_ = marginField("ECivZon", 64, 163, 20);
     fitCaptions({{cityCaption_, cityField_},
                  {streetCaption_, designationField_},
                  {codeCaption_, codeField_},

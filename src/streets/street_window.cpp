@@ -88,7 +88,7 @@ void StreetWindow::buildLayout() {
     setFont(form.font(11));
 
     picture_ = form.label(this, "Image1", QString(), 24, 12, 55, 52);
-    picture_->setPixmap(form.picture("envelope", 55, 52));
+    picture_->setPixmap(form.picture("envelope", 55, 52, devicePixelRatioF()));
     cityCaption_ = form.label(this, "Label2", "Città", 128, 51, 40, 16);
     cityList_ = new CityList(this);
     form.place(cityList_, "ComboBox1", 176, 48, 153, 21);
@@ -229,22 +229,23 @@ void StreetWindow::onCityChosen() {
     const ZoneCity& city = ZoneCities[i];
     generalCode_->setText(city.cap);
     StreetPaths paths = streetPaths(folder_.toStdString(), city.base);
-    QString streetsPath = QString::fromStdString(paths.streets);
-    QString indexPath = QString::fromStdString(paths.index);
-    QString civicNumbersPath = QString::fromStdString(paths.civici);
+    // A missing file is named where it is to be put: in the folder the zone
+    // folder links to, where it is a link.
+    const StreetPaths shown = shownStreetPaths(folder_.toStdString(), city.base);
+    auto named = [](const std::string& path) { return QString::fromStdString(path); };
 
-    if (!QFileInfo::exists(streetsPath) || !QFileInfo::exists(indexPath)) {
+    if (!QFileInfo::exists(named(paths.streets)) || !QFileInfo::exists(named(paths.index))) {
         showMessage(kCaption,
-                    "Il file " + streetsPath + "\r" + "o il file " + indexPath + "\r" +
-                        "è mancante !",
+                    "Il file " + named(shown.streets) + "\r" + "o il file " + named(shown.index) +
+                        "\r" + "è mancante !",
                     MessageIcon::Stop);
         hideSearch();
         return;
     }
-    const bool hasCivicNumbers = QFileInfo::exists(civicNumbersPath);
+    const bool hasCivicNumbers = QFileInfo::exists(named(paths.civici));
     if (!hasCivicNumbers)
         showMessage(kCaption,
-                    "Il file " + civicNumbersPath + "\r" + "è mancante !" + "\r" +
+                    "Il file " + named(shown.civici) + "\r" + "è mancante !" + "\r" +
                         "Non verranno visualizzati i numeri civici e le note.",
                     MessageIcon::Stop);
     try {

@@ -1,6 +1,7 @@
 #include "toolkit/string_grid.h"
 
 #include "toolkit/scroll_bar.h"
+#include "toolkit/user_action.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -206,7 +207,7 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown)
         onKeyDown(event->key(), event->modifiers());
     if (event->matches(QKeySequence::Copy))
-        copyRow();
+        runHandler([this] { copyRow(); });
     const int target = std::clamp(keyTarget(event->key()), 0, rowCount_ - 1);
     if (target != row())
         moveCursor(target);

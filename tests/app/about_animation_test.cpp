@@ -12,8 +12,9 @@
 namespace lumetra {
 namespace {
 
-// Widths by text; any other text is 6 pixels a byte.
-class FakeWidths : public TextWidths {
+// Widths by text; any other text is 6 pixels a byte. Cells 3 pixels higher
+// than the font.
+class FakeWidths : public TextMetrics {
 public:
     std::map<std::string, int> widths;
 
@@ -21,6 +22,7 @@ public:
         auto it = widths.find(text);
         return it != widths.end() ? it->second : 6 * int(text.size());
     }
+    int cellHeight(const CreditsFont& font) const override { return font.pixels + 3; }
 };
 
 // The box as laid out at 96 pixels per inch: the cover at 1, 136 wide, its

@@ -206,12 +206,12 @@ CreditsArea snapshot(const ProgramDir& dir, const QString& script, int ppi = 96)
 
 TEST_F(AboutBox, ABlankLineWipesWhatTheLineAboveLeftBehind) {
     // 45 ticks into the description page, "Il programma" (design y 80) is
-    // drawn at 35 in a cell 15 pixels high, its blank line at 51 (83 + 13 -
-    // 45) and the next line at 55. Its descenders, drawn one pixel lower on
-    // each tick before, left nothing below the row under its cell.
+    // drawn at 35 in a cell 15 pixels high, its blank line where the cell
+    // ends, at 50, and the next line at 55. Its descenders, drawn one pixel
+    // lower on each tick before, left nothing below its cell.
     auto area = snapshot(dir, "click Panel4\ntick Timer2 70\ntick Timer1 245");
     EXPECT_TRUE(area.inked(35, 50));
-    EXPECT_FALSE(area.inked(51, 55));
+    EXPECT_FALSE(area.inked(50, 55));
     EXPECT_TRUE(area.inked(55, 61));
 }
 

@@ -5,6 +5,7 @@
 #include "support/drive.h"
 #include "support/fixtures.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -114,19 +115,47 @@ TEST(BundledSuggestions, NoneForCodes) {
     }
 }
 
-// A city with several codes has none of its own in its row: the context
-// menu cannot copy one.
-TEST(BundledContextMenu, NoCodeToCopyForACityWithSeveral) {
-    const auto states =
-        drive(LUMETRA_PROGRAM_DIR, "type roma\ncontext StringGrid1 0\nstate\nmenu CopiaCAP\nstate")
-            .states();
-    ASSERT_EQ(states.size(), 2u);
-    const QJsonArray menu = states[0]["StringGrid1"].toObject()["contextMenu"].toArray();
-    ASSERT_EQ(menu.size(), 3);
-    EXPECT_EQ(menu[1].toObject()["name"].toString(), "CopiaCAP");
-    EXPECT_FALSE(menu[1].toObject()["enabled"].toBool());
-    EXPECT_TRUE(menu[0].toObject()["enabled"].toBool());
-    EXPECT_EQ(states[1]["clipboard"].toString(), "");
+// The codes of a comune in data/localita.csv, as its Caps column lists them.
+QString bundledCodes(const QString& comune) {
+    QFile csv(LUMETRA_SOURCE_DIR "/data/localita.csv");
+    EXPECT_TRUE(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!csv.atEnd()) {
+        const QStringList fields = QString::fromUtf8(csv.readLine()).split(',');
+        if (fields.size() > 6 && fields[0] == comune)
+            return fields[6];
+    }
+    return {};
+}
+
+// A comune with several codes has none of its own in its row: it is copied
+// with every code it has, and its codes alone too.
+TEST(BundledContextMenu, ACityWithSeveralCodesIsCopiedWithThem) {
+    const struct {
+        const char* typed;
+        const char* comune; // as data/localita.csv names it
+        const char* row;    // its name and province as the grid shows them
+    } cases[] = {{"forlì", "Forlì", "FORLI'\tFC"}, {"roma", "Roma", "ROMA\tRM"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString codes = bundledCodes(QString::fromUtf8(c.comune));
+        ASSERT_TRUE(codes.contains(' '));
+        const auto states = drive(LUMETRA_PROGRAM_DIR,
+                                  QString("type %1\nkey Return\nkey C+Ctrl\nstate\n"
+                                          "context StringGrid1 0\nstate\nmenu CopiaCAP\nstate\n"
+                                          "context StringGrid1 0\nmenu Copia\nstate")
+                                      .arg(QString::fromUtf8(c.typed)))
+                                .states();
+        ASSERT_EQ(states.size(), 4u);
+        EXPECT_EQ(states[0]["StringGrid1"].toObject()["cells"].toArray()[0].toArray()[2], "");
+        const QString row = QString::fromUtf8(c.row) + "\t" + codes;
+        EXPECT_EQ(states[0]["clipboard"].toString(), row);
+        const QJsonArray menu = states[1]["StringGrid1"].toObject()["contextMenu"].toArray();
+        ASSERT_EQ(menu.size(), 3);
+        EXPECT_EQ(menu[1].toObject()["name"].toString(), "CopiaCAP");
+        EXPECT_TRUE(menu[1].toObject()["enabled"].toBool());
+        EXPECT_EQ(states[2]["clipboard"].toString(), codes);
+        EXPECT_EQ(states[3]["clipboard"].toString(), row);
+    }
 }
 
 // The detail sheet of the first row shows the locality as it was found: the

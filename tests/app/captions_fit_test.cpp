@@ -10,11 +10,13 @@
 #include <QJsonArray>
 #include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace lumetra::test {
 namespace {
@@ -127,6 +129,54 @@ TEST_P(PicturesScale, AsTheirControls) {
 
 INSTANTIATE_TEST_SUITE_P(PixelsPerInch, PicturesScale, ::testing::Values(96, 120, 144));
 
+// Whether picture holds art somewhere, pixel for pixel where the art is
+// opaque.
+bool holds(const QImage& picture, const QImage& art) {
+    const QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int dy = 0; dy <= shown.height() - art.height(); ++dy)
+        for (int dx = 0; dx <= shown.width() - art.width(); ++dx) {
+            bool same = true;
+            for (int y = 0; same && y < art.height(); ++y)
+                for (int x = 0; same && x < art.width(); ++x) {
+                    const QColor a = art.pixelColor(x, y);
+                    same = a.alpha() < 255 || shown.pixelColor(x + dx, y + dy) == a;
+                }
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+// Under Qt's own scaling to 200 %, where the resolution stays at 96 pixels
+// per inch, each picture is drawn from its art at twice the design size, not
+// from the small art enlarged, in the room the layout gives it.
+TEST(PicturesAtTwiceTheDevicePixels, AreTheArtOfTwiceTheSize) {
+    const ProgramDir dir{sampleLocalities(), sampleProvinces()};
+    QTemporaryDir pictures;
+    struct Case {
+        const char* open;
+        const char* control;
+        const char* art;
+        QSize room; // in device pixels: the control's design size, twice
+    };
+    for (const Case& c :
+         {Case{"", "Image3", "envelope", {110, 104}}, Case{"", "Image4", "postmark", {254, 114}},
+          Case{"menu InformazionesuLumetra1\n", "Image1", "lumetra", {66, 66}},
+          Case{"menu Stradari1\n", "Image1", "envelope", {110, 104}}}) {
+        SCOPED_TRACE(std::string(c.open) + c.control);
+        const QString file = pictures.filePath("picture.png");
+        QFile::remove(file);
+        drive(dir.path(), QString(c.open) + "snapshot " + c.control + " " + file,
+              {"QT_SCALE_FACTOR=2"});
+        const QImage picture(file);
+        const QImage art(QString(LUMETRA_ART_DIR "/%1@2x.png").arg(c.art));
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_FALSE(art.isNull());
+        EXPECT_EQ(picture.size(), c.room);
+        EXPECT_TRUE(holds(picture, art));
+    }
+}
+
 // A control as the driver's layout gives it: where it draws within its parent.
 struct Drawn {
     QString name;
@@ -157,8 +207,9 @@ bool overlapsByDesign(const QString& a, const QString& b) {
 class NothingOverlaps : public ::testing::TestWithParam<int> {};
 
 // In both windows and both sheets, with every row of the sheets shown and the
-// notes line on, no caption is cut and no two visible controls of the same
-// parent overlap.
+// notes line on, nothing is cut (a caption by its label, a control by its
+// parent) and no two visible controls of the same parent overlap; at 100
+// pixels per inch the rounding of the sheets' fields differs from row to row.
 TEST_P(NothingOverlaps, InTheWindowsAndTheSheets) {
     Rows localities = sampleLocalities();
     localities.push_back(
@@ -195,7 +246,7 @@ TEST_P(NothingOverlaps, InTheWindowsAndTheSheets) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PixelsPerInch, NothingOverlaps, ::testing::Values(96, 120, 144, 192));
+INSTANTIATE_TEST_SUITE_P(PixelsPerInch, NothingOverlaps, ::testing::Values(96, 100, 120, 144, 192));
 
 } // namespace
 } // namespace lumetra::test

@@ -12,8 +12,10 @@
 namespace lumetra {
 namespace {
 
-// Every text the same width, but for those named.
-class FixedWidths : public TextWidths {
+// Every text the same width, but for those named; the cells as high as those
+// of the design's font, a quarter more than the font's height (13 for an
+// 11-pixel font, 16 for 13 pixels).
+class FixedWidths : public TextMetrics {
 public:
     explicit FixedWidths(int width) : width_(width) {}
     std::string wide;
@@ -22,6 +24,7 @@ public:
     int width(const CreditsFont&, const std::string& text) const override {
         return text == wide ? wideWidth : width_;
     }
+    int cellHeight(const CreditsFont& font) const override { return font.pixels + font.pixels / 4; }
 
 private:
     int width_;
@@ -49,8 +52,9 @@ TEST(Credits, FontsFollowTheScreen) {
     }
 }
 
-// The lines' heights on each page, with the blank lines at their text's
-// height plus T: 10 for the author page's 11-pixel font, else the font's.
+// The lines' heights on each page, with each blank line where the cell of
+// the text above it ends: in the design's font 3 pixels and the font's height
+// below the text, counting an 11-pixel font as 10.
 TEST(Credits, LinesLieAtTheirHeightsLessTheOffset) {
     struct Case {
         const char* name;
@@ -60,28 +64,16 @@ TEST(Credits, LinesLieAtTheirHeightsLessTheOffset) {
         std::vector<int> ys;
     };
     const Case cases[] = {
-        {"Author11",
-         0,
-         {CreditsColour::Blue, 11},
-         0,
-         {60, 73, 80, 93, 100, 115, 135, 150, 163, 170, 183, 185, 198}},
-        {"Author11Scrolled",
-         2,
-         {CreditsColour::Blue, 11},
-         7,
-         {53, 66, 73, 86, 93, 108, 128, 143, 156, 163, 176, 178, 191}},
-        {"Author16",
-         0,
-         {CreditsColour::Blue, 16},
-         0,
-         {60, 79, 80, 99, 100, 115, 135, 150, 169, 170, 189, 185, 204}},
+        {"Author11", 0, {CreditsColour::Blue, 11}, 0, {60, 73, 80, 93, 100, 115}},
+        {"Author11Scrolled", 2, {CreditsColour::Blue, 11}, 7, {53, 66, 73, 86, 93, 108}},
+        // A 16-pixel font's cells are 20 high.
+        {"Author16", 0, {CreditsColour::Blue, 16}, 0, {60, 80, 80, 100, 100, 115}},
         {"Description13", 1, {CreditsColour::Red, 13}, 0, {80, 96, 100, 116, 120, 140, 160, 176}},
-        // An 11-pixel font on the description page counts as 11.
-        {"Description11",
+        {"Description13Scrolled",
          1,
-         {CreditsColour::Blue, 11},
+         {CreditsColour::Red, 13},
          199,
-         {-119, -105, -99, -85, -79, -59, -39, -25}},
+         {-119, -103, -99, -83, -79, -59, -39, -23}},
     };
     const FixedWidths widths(20);
     for (const Case& c : cases) {
@@ -91,8 +83,9 @@ TEST(Credits, LinesLieAtTheirHeightsLessTheOffset) {
 }
 
 // On any screen the heights grow with the fonts: no text's cell reaches the
-// next text, each blank line lies below the text it follows, and by the last
-// tick of a page every text has left the area at the top.
+// next line, each blank line starts where the cell of the text it follows
+// ends, and by the last tick of a page every text has left the area at the
+// top.
 TEST(Credits, HeightsGrowWithTheScreen) {
     const FixedWidths widths(20);
     for (const int ppi : {96, 120, 144, 192})
@@ -100,18 +93,22 @@ TEST(Credits, HeightsGrowWithTheScreen) {
             SCOPED_TRACE(std::to_string(ppi) + " ppi, page " + std::to_string(page));
             const CreditsFont font = pageFont(page, ppi);
             const auto lines = creditsLines(page, 0, 136, font, ppi, widths);
+            const int cell = widths.cellHeight(font);
             const CreditsLine* text = nullptr; // the last text line
             for (const CreditsLine& line : lines) {
                 if (text != nullptr) {
-                    EXPECT_GE(line.y, text->y + font.pixels)
-                        << line.text << " after " << text->text;
+                    EXPECT_GE(line.y, text->y + cell) << line.text << " after " << text->text;
                 }
-                if (line.text != kBlankLine)
+                if (line.text == kBlankLine) {
+                    ASSERT_NE(text, nullptr);
+                    EXPECT_EQ(line.y, text->y + cell) << "blank after " << text->text;
+                } else {
                     text = &line;
+                }
             }
             for (const CreditsLine& line : creditsLines(page, 199, 136, font, ppi, widths)) {
                 if (line.text != kBlankLine) {
-                    EXPECT_LE(line.y + font.pixels, 0) << line.text;
+                    EXPECT_LE(line.y + cell, 0) << line.text;
                 }
             }
         }
@@ -136,9 +133,12 @@ TEST(Credits, TextsAreCentredAndBlankLinesStartAtOne) {
         }
     }
     const auto author = creditsLines(0, 0, 136, authorFont(96), 96, widths);
-    EXPECT_EQ(author[2].text, "by");
-    EXPECT_EQ(author[6].text, "E-mail");
-    EXPECT_EQ(author[9].text, "Web");
+    const std::vector<std::string> authorTexts{
+        "© 2026 Lumetra",        kBlankLine,         "by", kBlankLine,
+        "Gli autori di Lumetra", "vedi il README.md"};
+    ASSERT_EQ(author.size(), authorTexts.size());
+    for (size_t i = 0; i < author.size(); ++i)
+        EXPECT_EQ(author[i].text, authorTexts[i]) << i;
 }
 
 TEST(Credits, AWideTextGetsANegativeXHalvedTowardZero) {

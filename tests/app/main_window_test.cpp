@@ -359,6 +359,109 @@ TEST_F(MainWindow, HintLineFollowsThePointer) {
     EXPECT_EQ(states[2]["CapHint"].toString(), "Doppio click o Invio per dettagli");
 }
 
+// A window that takes the hint event over, or a sheet, closed in each way it
+// can close: the pointer then moves over the window below, whose hint line
+// follows it again (and the driver lives on to say so).
+struct HoverStep {
+    const char* control;
+    const char* line; // "CapHint" in the main window, "ZoneHint" in the street window
+    const char* hint;
+};
+
+struct ClosedWindowCase {
+    const char* name;
+    const char* script; // opens a window and closes it
+    std::vector<HoverStep> hovers;
+    friend void PrintTo(const ClosedWindowCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const HoverStep kOverSearchBox{"Cerca", "CapHint",
+                               "Immetti la Località anche parziale da ricercare"};
+const HoverStep kOverGrid{"StringGrid1", "CapHint", "Doppio click o Invio per dettagli"};
+const HoverStep kOverStreetBox{"CercaZona", "ZoneHint",
+                               "Immetti la via o piazza, anche parziale, da ricercare"};
+
+class AfterAWindowCloses : public ::testing::TestWithParam<ClosedWindowCase> {};
+
+TEST_P(AfterAWindowCloses, TheHintLineBelowFollowsThePointer) {
+    const ClosedWindowCase& c = GetParam();
+    const ProgramDir dir{sampleLocalities(), sampleProvinces(), {{"roma", numberedStreets(20)}}};
+    QString script = c.script;
+    for (const HoverStep& step : c.hovers)
+        script += QString("hover %1\nstate\n").arg(step.control);
+    const DriveRun run = drive(dir.path(), script);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto states = run.states();
+    ASSERT_EQ(states.size(), c.hovers.size());
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const HoverStep& step = c.hovers[i];
+        SCOPED_TRACE(step.control);
+        const QJsonObject window =
+            QString(step.line) == "ZoneHint" ? states[i]["Zone"].toObject() : states[i];
+        EXPECT_EQ(window[step.line].toString(), step.hint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, AfterAWindowCloses,
+    ::testing::Values(
+        ClosedWindowCase{"InfoBoxByOk",
+                         "menu InformazionesuLumetra1\nclick BitBtn1\n",
+                         {kOverSearchBox, kOverGrid}},
+        ClosedWindowCase{"InfoBoxByEnter",
+                         "menu InformazionesuLumetra1\nkey Return\n",
+                         {kOverSearchBox, kOverGrid}},
+        ClosedWindowCase{"InfoBoxByTheWindowManager",
+                         "menu InformazionesuLumetra1\nclose\n",
+                         {kOverSearchBox, kOverGrid}},
+        ClosedWindowCase{"InfoBoxLeftFromItsButton",
+                         "menu InformazionesuLumetra1\nhover BitBtn1\nclick BitBtn1\n",
+                         {kOverGrid, kOverSearchBox}},
+        ClosedWindowCase{"StreetWindowByEsci",
+                         "menu Stradari1\nhover BitBtn1\nclick BitBtn1\n",
+                         {kOverSearchBox, kOverGrid}},
+        ClosedWindowCase{"StreetWindowByTheWindowManager",
+                         "menu Stradari1\nclose\n",
+                         {kOverSearchBox, kOverGrid}},
+        ClosedWindowCase{"LocalitySheet",
+                         "key Return\nkey Return\nclick OKButton\n",
+                         {kOverSearchBox, kOverGrid}},
+        ClosedWindowCase{
+            "StreetSheetInTheStreetWindow",
+            "menu Stradari1\ncity 20\ntype VIA\nkey Return\nkey Return\n"
+            "hover OKButton\nclick OKButton\n",
+            {kOverStreetBox, {"StringGrid2", "ZoneHint", "Doppio click o Invio per dettagli"}}},
+        ClosedWindowCase{"StreetSheetAndTheStreetWindow",
+                         "menu Stradari1\ncity 20\ntype VIA\nkey Return\nkey Return\n"
+                         "click OKButton\nclose\n",
+                         {kOverSearchBox, kOverGrid}}),
+    CaseName());
+
+// A mode chosen by keyboard from the "Ricerca" menu, with the pointer resting
+// on the search box: the hint line shows the new mode's hint at once, with
+// the focus in the box or in the grid, also once the Info box has been open
+// (whose closing gave the hint event back to the main window).
+TEST_F(MainWindow, AModeChosenByKeyboardShowsItsHintAtOnce) {
+    for (const char* before : {"", "menu InformazionesuLumetra1\nkey Return\n"}) {
+        SCOPED_TRACE(before);
+        auto run = drive(dir.path(), QString(before) +
+                                         "hover Cerca\nkey R+Alt\nkey C\nstate\nkey R+Alt\nkey P\n"
+                                         "state\nkey Return\nkey R+Alt\nkey L\nstate");
+        EXPECT_EQ(run.exitCode, 0);
+        const auto states = run.states();
+        ASSERT_EQ(states.size(), 3u);
+        const char* const captions[] = {"C.A.P.", "Provincia", "Località"};
+        const char* const hints[] = {"Immetti il C.A.P. anche parziale da ricercare",
+                                     "Immetti la Provincia (PV) da ricercare",
+                                     "Immetti la Località anche parziale da ricercare"};
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            SCOPED_TRACE(captions[i]);
+            EXPECT_EQ(states[i]["Label2"].toString(), captions[i]);
+            EXPECT_EQ(states[i]["CapHint"].toString(), hints[i]);
+        }
+    }
+}
+
 TEST_F(MainWindow, F1OpensTheHelpContentsWhereverTheFocusIs) {
     auto run = drive(dir.path(), "key F1\nkey Return\nkey F1\nmenu Aiuto2");
     int helps = 0;

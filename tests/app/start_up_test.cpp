@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lumetra::test {
 namespace {
 
@@ -37,23 +39,39 @@ TEST(StartUp, TheMainWindowShowsItsPicturesWithoutImagePlugins) {
     EXPECT_FALSE(mapped.contains("libQt6Svg")) << qPrintable(mapped);
 }
 
-// Above 96 pixels per inch a picture is drawn from its copy at twice the
-// design size, brought down to the scaled size.
-TEST(StartUp, PicturesFollowTheScreensResolution) {
+// Where the screen has more device pixels than the design, by its resolution
+// or by Qt's own scaling (whose resolution stays at 96 while the ratio of
+// device pixels grows), a picture is drawn from its copy at twice the design
+// size, brought down to the screen's device pixels; it takes up the room the
+// layout gives it.
+TEST(StartUp, PicturesFollowTheScreensResolutionAndRatio) {
     struct Case {
         int ppi;
-        QSize size;
+        qreal ratio;
+        QSize devicePixels;
+        QSize room;
     };
-    for (const Case& c : {Case{96, {55, 52}}, Case{120, {68, 65}}, Case{192, {110, 104}}}) {
-        const QPixmap picture = FormBuilder(c.ppi).picture("envelope", 55, 52);
-        EXPECT_EQ(picture.size(), c.size) << c.ppi;
+    for (const Case& c : {Case{96, 1, {55, 52}, {55, 52}}, Case{120, 1, {68, 65}, {68, 65}},
+                          Case{192, 1, {110, 104}, {110, 104}}, Case{96, 2, {110, 104}, {55, 52}},
+                          Case{96, 1.5, {83, 78}, {55, 52}}, Case{120, 2, {136, 130}, {68, 65}}}) {
+        SCOPED_TRACE(std::to_string(c.ppi) + " ppi, ratio " + std::to_string(c.ratio));
+        const QPixmap picture = FormBuilder(c.ppi).picture("envelope", 55, 52, c.ratio);
+        EXPECT_EQ(picture.size(), c.devicePixels);
+        EXPECT_EQ(picture.devicePixelRatio(), c.ratio);
+        EXPECT_EQ(picture.deviceIndependentSize().toSize(), c.room);
         // The envelope's navy outline crosses the picture's middle row.
         const QImage image = picture.toImage();
         bool navy = false;
         for (int x = 0; x < image.width(); ++x)
             navy = navy || image.pixelColor(x, image.height() / 2) == QColor(0, 0, 128);
-        EXPECT_TRUE(navy) << c.ppi;
+        EXPECT_TRUE(navy);
     }
+    // At twice the device pixels of the design, the picture is that art.
+    QImage twice(":/art/envelope@2x.png");
+    ASSERT_FALSE(twice.isNull());
+    EXPECT_EQ(
+        FormBuilder(96).picture("envelope", 55, 52, 2).toImage().convertToFormat(twice.format()),
+        twice);
 }
 
 } // namespace

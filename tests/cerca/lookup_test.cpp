@@ -56,27 +56,63 @@ TEST(CommandLineLookup, JsonLinesHoldTheSameFields) {
     EXPECT_EQ(city["Cap"].toArray().first().toString(), "00118");
 }
 
-// Nothing found: status 1, nothing on standard output, and in locality mode
-// the names the search suggests on standard error.
+// Nothing found: status 1, nothing on standard output, and standard error
+// says so in the words of the mode: in locality mode with the names the
+// search suggests, for a city's generic code whose it is.
+TEST(CommandLineLookup, NothingFoundSaysSo) {
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } cases[] = {
+        {{"xyzzy"}, "Nessuna località comincia con XYZZY.\n"},
+        {{"sankt ulrich"}, "Nessuna località comincia con SANKT ULRICH.\n"},
+        {{"Ω"}, "Nessuna località comincia con Ω.\n"},
+        {{"--provincia", "Roma"}, "Nessuna provincia (PV) comincia con ROMA.\n"},
+        {{"--cap", "9999"}, "Nessun C.A.P. comincia con 9999.\n"},
+        {{"--cap", "40100"},
+         "Nessun C.A.P. comincia con 40100: è il codice generico di Bologna, serve la via.\n"},
+        {{"--cap", "00100"},
+         "Nessun C.A.P. comincia con 00100: è il codice generico di Roma, serve la via.\n"},
+        {{"--json", "--cap", "30170"},
+         "Nessun C.A.P. comincia con 30170: è il codice generico "
+         "di Venezia-Mestre, serve la via.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CercaRun run = cerca(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(QString::fromUtf8(run.err), QString::fromUtf8(c.said));
+    }
+}
+
 TEST(CommandLineLookup, NothingFoundSuggestsNames) {
     const CercaRun run = cerca({"citta di castello"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.startsWith("Nessuna località comincia con CITTA DI CASTELLO. Forse "
+                                   "cercavi:\n"))
+        << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("\n  CITTA' DI CASTELLO (PG)\n")) << run.err.toStdString();
 
     // At most five, as many as the window shows.
     const CercaRun many = cerca({"S. GIOVANNI"});
     EXPECT_EQ(many.status, 1);
     EXPECT_EQ(many.err.count("\n  "), 5) << many.err.toStdString();
+}
 
-    const CercaRun code = cerca({"--cap", "00100"});
-    EXPECT_EQ(code.status, 1);
-    EXPECT_EQ(code.out, "");
-    EXPECT_EQ(code.err, "");
-
-    const CercaRun nothing = cerca({"QQQQQ"});
-    EXPECT_EQ(nothing.status, 1);
-    EXPECT_EQ(nothing.err, "");
+// The text loses the white space around it and, of several cells or lines,
+// keeps the first, as the window's search box takes a pasted text.
+TEST(CommandLineLookup, TakesTheTextAsTheSearchBoxTakesAPaste) {
+    const CercaRun roma = cerca({"roma"});
+    ASSERT_EQ(roma.status, 0);
+    for (const char* text : {"  roma  ", "\troma\n", "ROMA\tRM\t00118", " roma \r\nmilano"}) {
+        SCOPED_TRACE(text);
+        const CercaRun run = cerca({QString::fromUtf8(text)});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, roma.out);
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 TEST(CommandLineLookup, WrongArgumentsAreUsageErrors) {

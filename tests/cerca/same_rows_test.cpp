@@ -139,7 +139,7 @@ TEST(EveryRow, OfTheSourcesThatTheTextBegins) {
     const struct {
         const char* option;
         const char* text;
-    } cases[] = {{"", "SAN "},         {"", "B"},
+    } cases[] = {{"", "SAN G"},        {"", "B"},
                  {"--cap", "00"},      {"--cap", "390"},
                  {"--provincia", "R"}, {"--provincia", "BZ"}};
     for (const auto& c : cases) {

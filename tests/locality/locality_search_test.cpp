@@ -13,9 +13,12 @@
 namespace lumetra::test {
 namespace {
 
-// A folder of the sample localities with the search open on it in `mode`.
+// A folder of the sample localities (or of those given) with the search open
+// on it in `mode`.
 struct OpenSearch {
-    explicit OpenSearch(ModeId mode) : search(QString::fromStdString(dir.path().string())) {
+    explicit OpenSearch(ModeId mode, const Rows& localities = sampleLocalities(),
+                        const Rows& provinces = sampleProvinces())
+        : dir(localities, provinces), search(QString::fromStdString(dir.path().string())) {
         search.openLocalities();
         EXPECT_TRUE(search.loadProvinces());
         PreparedMode prepared = search.prepareMode(mode);
@@ -23,7 +26,7 @@ struct OpenSearch {
         search.enterMode(std::move(prepared));
     }
 
-    ProgramDir dir{sampleLocalities(), sampleProvinces()};
+    ProgramDir dir;
     LocalitySearch search;
 };
 
@@ -152,6 +155,57 @@ TEST(LocalitySearch, AModeEnteredAfterARebuildReadsTheNewSet) {
     open.search.enterMode(open.search.prepareMode(LocalityMode));
     EXPECT_EQ(open.search.recordCount(), 20);
     EXPECT_EQ(lookUp(open.search, "L01").rows.names.first(), "L010");
+}
+
+// The codes of a row: the one it shows, else every code of a comune with
+// several, else the ones the notes of another name of such a comune list;
+// without locacap.cod, the ones any notes list.
+TEST(LocalitySearch, GivesEveryCodeOfARowThatShowsNone) {
+    Rows localities = {
+        {"FORLI'", "FC", "", "", "", "CAP 47121 47122", "47121 47122", ""},
+        {"ROMA", "RM", "", "", "", "CAP DA 00118 A 00199", "00118 00119 00120 00199", ""},
+        {"PESARO", "PU", "", "", "", "CAP 61121 61122", "61121 61122", ""},
+        {"MONTECICCARDO", "PU", "", "", "PESARO", "CAP 61121 61122", "", "PESARO"},
+        {"ZUGLIO", "UD", "", "33020", "", "", "", ""},
+    };
+    // The data builder wants more than eight localities.
+    for (std::vector<std::string> row : numberedLocalities(8)) {
+        row.push_back("");
+        localities.push_back(row);
+    }
+    const Rows provinces = {{"FC", "Forli'-Cesena"},
+                            {"RM", "Roma"},
+                            {"PU", "Pesaro e Urbino"},
+                            {"UD", "Udine"},
+                            {"MI", "Milano"}};
+    const struct {
+        const char* name;
+        ModeId mode;
+        const char* text;
+        bool withoutCapOrdering;
+        const char* codes;
+    } cases[] = {
+        {"ListedInTheNotes", LocalityMode, "FORLI'", false, "47121 47122"},
+        {"ARangeInTheNotes", LocalityMode, "ROMA", false, "00118 00119 00120 00199"},
+        {"AnotherName", LocalityMode, "MONTECICCARDO", false, "61121 61122"},
+        {"ItsOwn", LocalityMode, "ZUGLIO", false, "33020"},
+        {"FoundUnder", CapMode, "00120", false, "00120"},
+        {"ListedWithoutTheOrdering", LocalityMode, "FORLI'", true, "47121 47122"},
+        {"ARangeWithoutTheOrdering", LocalityMode, "ROMA", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSearch open(c.mode, localities, provinces);
+        if (c.withoutCapOrdering)
+            open.dir.remove("locacap.cod");
+        const Page page = lookUp(open.search, c.text);
+        ASSERT_TRUE(page.found);
+        EXPECT_EQ(open.search.codesOf(0), c.codes);
+    }
+    OpenSearch open(LocalityMode, localities, provinces);
+    lookUp(open.search, "ZUGLIO");
+    EXPECT_EQ(open.search.codesOf(1), "");
+    EXPECT_EQ(open.search.codesOf(-1), "");
 }
 
 // The text of the last search: the same text again searches nothing.

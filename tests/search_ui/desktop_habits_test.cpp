@@ -95,6 +95,19 @@ TEST_P(Habits, CtrlCCopiesTheCurrentRowAsOneTabSeparatedLine) {
     }
 }
 
+// A row copied from the grid and pasted into the emptied search box finds
+// that row's entry: the box keeps the row's first cell.
+TEST_P(Habits, ARowCopiedFromTheGridAndPastedFindsItsEntry) {
+    const QJsonObject s = stateAfter("type " + side().entry(12) +
+                                     "\nkey Return\nkey Down\nkey C+Ctrl\nkey Escape\n"
+                                     "key Escape\nkey V+Ctrl");
+    EXPECT_TRUE(s["clipboard"].toString().startsWith(side().entry(13) + "\t"));
+    const QJsonObject box = side().searchBoxState(s);
+    EXPECT_EQ(box["text"].toString(), side().entry(13));
+    EXPECT_FALSE(box["noMatch"].toBool());
+    EXPECT_EQ(side().gridState(s)["cells"].toArray()[0].toArray()[0].toString(), side().entry(13));
+}
+
 TEST_P(Habits, DownInTheSearchBoxMovesToTheGridAsEnterDoes) {
     const QJsonObject down = stateAfter("type " + side().entry(5) + "\nkey Down");
     expectView(side(), down, {5, side().visibleRows, 0, 3});

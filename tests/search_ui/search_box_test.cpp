@@ -1,6 +1,6 @@
 // Pasting into a search box: the white space and line breaks around a pasted
-// text go, as copied from a spreadsheet's cell or a web page; typed spaces
-// stay.
+// text go, as copied from a spreadsheet's cell or a web page, and of a text
+// of several cells or lines the first stays; typed spaces stay.
 #include "search_ui/search_box.h"
 #include "support/qt_print.h"
 
@@ -26,6 +26,16 @@ TEST(SearchBox, PastedTextLosesTheWhiteSpaceAroundIt) {
         {"SAN ", " Giovanni\n", "SAN GIOVANNI", 12},
         {"", "   ", "", 0},
         {"", "Sant'Anna", "SANT'ANNA", 9},
+        // A row copied from a grid, or several lines: the first cell or line.
+        {"", "ROMA\tRM\t00118", "ROMA", 4},
+        {"", "  Forlì\tFC\t47121 47122\n", "FORLI'", 6},
+        {"", "\n Roma \nMilano", "ROMA", 4},
+        {"", "Roma \r\nMilano", "ROMA", 4},
+        {"", "San Giovanni\u2028Roma", "SAN GIOVANNI", 12},
+        {"SAN ", "Giovanni\tRM", "SAN GIOVANNI", 12},
+        {"", "\tRM\t", "RM", 2},
+        // A space that does not break a line stays inside.
+        {"", "San\u00A0Giovanni", "SAN\u00A0GIOVANNI", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pasted);

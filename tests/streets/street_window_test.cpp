@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 namespace lumetra::test {
 namespace {
 
@@ -96,6 +99,45 @@ TEST_F(StreetWindow, WithoutTheZoneFolderItDoesNotOpen) {
     EXPECT_EQ(s["active"].toString(), "CapF");
     EXPECT_TRUE(s["visible"].toBool());
     EXPECT_FALSE(s.contains("Zone"));
+}
+
+// Where the zone folder is a link (the installed package's is, to
+// /var/lib/lumetra/zone), a missing file or folder is named in the folder the
+// link leads to, where the files are to be put; the cities there open.
+TEST_F(StreetWindow, ThroughALinkedZoneFolderMissingFilesAreNamedWhereTheyGo) {
+    namespace fs = std::filesystem;
+    const QTemporaryDir elsewhere;
+    const fs::path target = fs::path(elsewhere.path().toStdString()) / "zone";
+    const struct {
+        const char* name;
+        fs::path link;   // what dir/zone links to
+        fs::path folder; // where the files are
+    } cases[] = {
+        {"Absolute", target, target},
+        {"Relative", "stradari", dir.path() / "stradari"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::rename(dir / "zone", c.folder);
+        fs::create_directory_symlink(c.link, dir / "zone");
+        const QString folder = QString::fromStdString(c.folder.string());
+        const auto run = drive(dir.path(), "menu Stradari1\ncity 0\ncity 12\ncity 20\nstate");
+        EXPECT_EQ(run.messages(),
+                  (std::vector<QString>{"Ricerca Vie e/o Piazze|stop|Il file " + folder +
+                                            "/ancona.loc\ro il file " + folder +
+                                            "/ancona.lox\rè mancante !",
+                                        "Ricerca Vie e/o Piazze|stop|Il file " + folder +
+                                            "/milano.civ\rè mancante !\rNon verranno "
+                                            "visualizzati i numeri civici e le note."}));
+        EXPECT_EQ(streets(run.state()), kFirstPage);
+        // The folder gone, the link leads nowhere: that folder is named.
+        fs::rename(c.folder, dir / "moved");
+        const auto gone = drive(dir.path(), "menu Stradari1\nstate");
+        EXPECT_EQ(gone.messages(),
+                  std::vector<QString>{"Lumetra|stop|La directory " + folder + "\rnon esiste !"});
+        fs::remove(dir / "zone");
+        fs::rename(dir / "moved", dir / "zone");
+    }
 }
 
 TEST_F(StreetWindow, ChoosingACityShowsItsFirstPage) {

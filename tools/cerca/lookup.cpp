@@ -5,9 +5,12 @@
 #include "common/cp1252.h"
 #include "common/postal_capitals.h"
 #include "common/records.h"
+#include "common/zone_cities.h"
 #include "locality/locality_lookup.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace lumetra::cerca {
 namespace {
@@ -60,16 +63,48 @@ void writeRow(std::ostream& out, bool json, const std::vector<std::string>& fiel
         << ",\"Note\":" << jsonString(fields[4]) << "}\n";
 }
 
-// The localities a failed search of text suggests, as the main window
-// offers them: "NAME (PV)".
-void writeSuggestions(LocalityLookup& lookup, const std::string& text, std::ostream& err) {
-    const std::vector<SuggestedLocality> localities = lookup.suggest(text, SuggestionLimit);
-    if (localities.empty())
+// What a search that finds nothing says, in the words of its mode, about the
+// text it searched (UTF-8): in locality mode with the localities it probably
+// meant, as the main window offers them ("NAME (PV)"); for the generic code
+// of a city whose postal code depends on the street, whose it is.
+void writeNothingFound(LocalityLookup& lookup, const SearchModeDef& def,
+                       const std::string& searched, std::ostream& err) {
+    err << def.nothingFound << searched;
+    if (def.codeFromEntry) {
+        const auto city = std::find_if(ZoneCities.begin(), ZoneCities.end(),
+                                       [&](const ZoneCity& c) { return searched == c.cap; });
+        if (city != ZoneCities.end()) {
+            err << ": è il codice generico di " << city->name << ", serve la via.\n";
+            return;
+        }
+    }
+    const std::vector<SuggestedLocality> localities =
+        def.suggestsNames ? lookup.suggest(utf8ToCp1252(searched).value_or(""), SuggestionLimit)
+                          : std::vector<SuggestedLocality>{};
+    if (localities.empty()) {
+        err << ".\n";
         return;
-    err << "Nessuna località comincia con " << cp1252ToUtf8(text) << ". Forse cercavi:\n";
+    }
+    err << ". Forse cercavi:\n";
     for (const SuggestedLocality& locality : localities)
         err << "  " << cp1252ToUtf8(locality.name) << " (" << cp1252ToUtf8(locality.province)
             << ")\n";
+}
+
+// The text to search: without the white space around it and, of several
+// cells or lines, the first, as the main window's search box takes a
+// pasted text.
+std::string pastedText(std::string_view text) {
+    static constexpr std::string_view White = " \t\n\r\v\f";
+    auto trim = [](std::string_view t) {
+        const std::size_t first = t.find_first_not_of(White);
+        return first == std::string_view::npos
+                   ? std::string_view{}
+                   : t.substr(first, t.find_last_not_of(White) - first + 1);
+    };
+    const std::string_view around = trim(text);
+    return std::string(
+        trim(around.substr(0, std::min(around.find_first_of("\t\n\r\v\f"), around.size()))));
 }
 
 } // namespace
@@ -86,12 +121,15 @@ int lookUp(const LookupRequest& request, std::ostream& out, std::ostream& err) {
     if (prepared.outcome() == PreparedMode::IndexMissing)
         throw missingData(request.folder, def.indexMissing);
     lookup.enterMode(std::move(prepared));
+    const std::string given = pastedText(request.text);
+    const std::string searched = postalCapitals(given).value_or(given);
     // A text that Windows-1252 cannot write, which no search box takes,
     // begins nothing.
-    const std::optional<std::string> disk =
-        utf8ToCp1252(postalCapitals(request.text).value_or(request.text));
-    if (!disk)
+    const std::optional<std::string> disk = utf8ToCp1252(searched);
+    if (!disk) {
+        writeNothingFound(lookup, def, searched, err);
         return 0;
+    }
     const std::string& text = *disk;
 
     // Every code of a comune, read only when a row has no code of its own;
@@ -118,8 +156,8 @@ int lookUp(const LookupRequest& request, std::ostream& out, std::ostream& err) {
                  {field(TLocalitaRec::LocField), field(TLocalitaRec::PvField), codes,
                   field(TLocalitaRec::BilField), field(TLocalitaRec::NoteField)});
     });
-    if (found == 0 && def.suggestsNames)
-        writeSuggestions(lookup, text, err);
+    if (found == 0)
+        writeNothingFound(lookup, def, searched, err);
     return found;
 }
 

@@ -12,7 +12,9 @@ namespace lumetra::cerca {
 struct LookupRequest {
     std::string folder; // the data folder
     ModeId mode = LocalityMode;
-    std::string text; // UTF-8, as given; searched in its postal capital form
+    // UTF-8, as given; searched without the white space around it (and of
+    // several cells or lines, the first), in its postal capital form.
+    std::string text;
     bool json = false;
 };
 
@@ -21,8 +23,9 @@ struct LookupRequest {
 // (separated by spaces), second name and notes; with json, one JSON object
 // per line. The code is the one the window shows (in postal-code mode, the
 // code a city of several was found under), else every code of the comune.
-// When nothing is found in locality mode, the names a search that finds
-// nothing suggests go to err. Returns the number of localities written. A
+// When nothing is found, err says so, in locality mode with the names a
+// search that finds nothing suggests, in postal-code mode for a city's
+// generic code whose it is. Returns the number of localities written. A
 // missing file is a MissingData error, a damaged one an IoError.
 int lookUp(const LookupRequest& request, std::ostream& out, std::ostream& err);
 

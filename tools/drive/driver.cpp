@@ -216,6 +216,9 @@ QWidget* Driver::topWindow() const {
 }
 
 QWidget* Driver::keyTarget() const {
+    // An open menu has the keyboard, as it grabs it on a desktop.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
     QWidget* focus = QApplication::focusWidget();
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && (!focus || focus->window() != modal))

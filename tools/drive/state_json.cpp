@@ -252,8 +252,9 @@ QRect captionRect(const QLabel* label) {
 }
 
 // The visible named controls of a window, each with its parent and the
-// rectangle it draws in, within that parent: for a label the rectangle of
-// its caption, and whether the label cuts it.
+// rectangle it draws in, within that parent (for a label the rectangle of
+// its caption), and whether any of it is cut off: by the parent, which shows
+// nothing of a child beyond its edges, or by the label itself.
 QJsonArray layoutJson(const QWidget& window) {
     QJsonArray controls;
     for (const QWidget* control : window.findChildren<QWidget*>()) {
@@ -265,12 +266,10 @@ QJsonArray layoutJson(const QWidget& window) {
                                        ? QString::fromLatin1(parent->metaObject()->className())
                                        : parent->objectName();
         QRect drawn = control->geometry();
-        bool cut = false;
         if (const auto* label = qobject_cast<const QLabel*>(control);
-            label && label->pixmap().isNull() && !label->text().isEmpty()) {
+            label && label->pixmap().isNull() && !label->text().isEmpty())
             drawn = captionRect(label);
-            cut = !control->geometry().contains(drawn);
-        }
+        const bool cut = !control->geometry().contains(drawn) || !parent->rect().contains(drawn);
         controls.append(QJsonObject{{"name", name},
                                     {"parent", parentName},
                                     {"left", drawn.x()},
