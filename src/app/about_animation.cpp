@@ -18,9 +18,10 @@ const char* const kClosing = "chiudi";
 } // namespace
 
 AboutAnimation::AboutAnimation(InfoState& state, const CoverGeometry& closed, int areaWidth,
-                               const CreditsFont& areaFont, int ppi, const TextWidths& widths)
+                               const CreditsFont& areaFont, int ppi, const TextWidths& widths,
+                               bool geoNames)
     : s_(state), cover_(closed), areaWidth_(areaWidth), areaFont_(areaFont), ppi_(ppi),
-      widths_(widths) {}
+      widths_(widths), geoNames_(geoNames) {}
 
 void AboutAnimation::activate() {
     if (activated_)
@@ -95,10 +96,10 @@ CreditsDrawing AboutAnimation::creditsTick() {
     // still written in the area's old font; a change of font repaints the
     // area, wiping them.
     const CreditsFont font = pageFont(s_.CreditsPage, ppi_);
-    CreditsDrawing drawing{
-        areaFont_,
-        creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, ppi_, widths_),
-        font != areaFont_};
+    CreditsDrawing drawing{areaFont_,
+                           creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_,
+                                        ppi_, widths_, geoNames_),
+                           font != areaFont_};
     areaFont_ = font;
     return drawing;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <span>
+#include <iterator>
 
 namespace lumetra {
 namespace {
@@ -40,6 +40,14 @@ constexpr PageLine kDescriptionPage[] = {
     {"postali d'Italia.", 160},   {nullptr, 163},
 };
 
+// The last line of the description page while places from GeoNames are in
+// use, low enough to rise into the area before the page ends and to leave it
+// by its last tick.
+constexpr PageLine kGeoNamesLines[] = {
+    {"Frazioni: GeoNames", 180},
+    {nullptr, 183},
+};
+
 bool isAuthorPage(int page) {
     return page % 2 == 0;
 }
@@ -72,9 +80,15 @@ CreditsFont pageFont(int page, int ppi) {
 }
 
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      int ppi, const TextWidths& widths) {
-    const std::span<const PageLine> lines =
-        isAuthorPage(page) ? std::span<const PageLine>(kAuthorPage) : kDescriptionPage;
+                                      int ppi, const TextWidths& widths, bool geoNames) {
+    std::vector<PageLine> lines;
+    if (isAuthorPage(page)) {
+        lines.assign(std::begin(kAuthorPage), std::end(kAuthorPage));
+    } else {
+        lines.assign(std::begin(kDescriptionPage), std::end(kDescriptionPage));
+        if (geoNames)
+            lines.insert(lines.end(), std::begin(kGeoNamesLines), std::end(kGeoNamesLines));
+    }
     const int t = lineHeight(page, font);
     // A design height on the screen, rounded down also above the area.
     auto scaled = [ppi](int y) { return static_cast<int>(std::floor(y * ppi / 96.0)); };

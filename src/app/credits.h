@@ -51,7 +51,9 @@ extern const std::string kBlankLine;
 // screen of ppi pixels per inch. The pages' heights and the offset are design
 // pixels at 96 pixels per inch, scaled to the screen like every other
 // coordinate, so that the lines keep their spacing as their fonts grow.
+// With geoNames (the locality files hold places from GeoNames, which asks to
+// be credited), the description page ends with their credit.
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      int ppi, const TextWidths& widths);
+                                      int ppi, const TextWidths& widths, bool geoNames = false);
 
 } // namespace lumetra
