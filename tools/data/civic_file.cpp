@@ -161,7 +161,9 @@ std::optional<CivicRow> CivicFile::next() {
     const auto row = csv_->next();
     if (!row)
         return std::nullopt;
-    CivicRow civic{row->line, field(*row, columns_.street), {},
+    CivicRow civic{row->line,
+                   field(*row, columns_.street),
+                   {},
                    withoutZeroFraction(field(*row, columns_.code))};
     std::string number = withoutZeroFraction(field(*row, columns_.civic));
     const std::string suffix = field(*row, columns_.suffix);

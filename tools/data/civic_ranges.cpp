@@ -55,8 +55,7 @@ std::string parityText(const char* name, const std::vector<Run>& runs, Detail de
 
 } // namespace
 
-std::string civicRanges(const StreetCivics& street, const std::string& code,
-                        std::size_t capacity) {
+std::string civicRanges(const StreetCivics& street, const std::string& code, std::size_t capacity) {
     std::map<CivicNumber, std::set<std::string>> odd;
     std::map<CivicNumber, std::set<std::string>> even;
     for (const auto& [civic, civicCode] : street.civics)
@@ -64,20 +63,21 @@ std::string civicRanges(const StreetCivics& street, const std::string& code,
             (civic.number % 2 == 1 ? odd : even)[civic].insert(civicCode);
     const auto oddRuns = runsOf(odd, code);
     const auto evenRuns = runsOf(even, code);
-    std::string text;
     for (Detail detail : {Detail::WithSuffixes, Detail::NumbersOnly, Detail::Spans}) {
         std::vector<std::string> parts;
         if (!oddRuns.empty())
             parts.push_back(parityText("DISPARI", oddRuns, detail));
         if (!evenRuns.empty())
             parts.push_back(parityText("PARI", evenRuns, detail));
-        text = parts.empty() ? std::string() : parts.front();
+        std::string text = parts.empty() ? std::string() : parts.front();
         if (parts.size() > 1)
             text += "; " + parts.back();
         if (text.size() <= capacity)
             return text;
     }
-    return text;
+    // Not reached with the field's 70 characters: the spans of numbers below
+    // a million take at most 69.
+    return {};
 }
 
 CivicNumber parseCivic(const std::string& text) {

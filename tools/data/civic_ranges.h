@@ -28,9 +28,10 @@ struct StreetCivics {
 // The text fits `capacity` characters: when the ranges do not, their ends are
 // written without suffixes, and when they still do not, each parity's numbers
 // are given as one span from its lowest to its highest with "IN PARTE" when
-// the code has only some of them. Empty when the code has no civic number.
-std::string civicRanges(const StreetCivics& street, const std::string& code,
-                        std::size_t capacity);
+// the code has only some of them (within a civic text's 70 characters, the
+// spans always fit; a text that does not fit at all is empty). Empty when the
+// code has no civic number.
+std::string civicRanges(const StreetCivics& street, const std::string& code, std::size_t capacity);
 
 // The civic number of a text as a file writes it ("59/a", "63 scala B"), or
 // number 0 when it does not begin with one from 1 to 999999.

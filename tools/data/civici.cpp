@@ -50,15 +50,16 @@ struct LeftOut {
         if (!example.empty() && examples.size() < 5)
             examples.insert(example);
     }
+    // "righe senza C.A.P. lasciate fuori: 2 (…), la prima alla riga 7"
     std::string note(const std::string& what) const {
-        std::string text = counted(rows, "riga", "righe") + " " + what;
+        std::string text = "righe " + what + " lasciate fuori: " + std::to_string(rows);
         if (!examples.empty()) {
             std::string list;
             for (const auto& example : examples)
                 list += (list.empty() ? "" : ", ") + example;
             text += " (" + list + (rows > examples.size() ? ", …" : "") + ")";
         }
-        return text + ", lasciate fuori; la prima alla riga " + std::to_string(firstLine);
+        return text + ", la prima alla riga " + std::to_string(firstLine);
     }
 };
 
@@ -194,17 +195,17 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
     std::vector<std::vector<std::string>> csvRows;
     for (const auto& [name, street] : streets)
         for (const auto& code : street.codes)
-            csvRows.push_back({name, street.kind, city->province, code, "",
-                               civicRanges(street.civics, code,
-                                           static_cast<std::size_t>(
-                                               TCivicoRec::TestoField.capacity))});
+            csvRows.push_back(
+                {name, street.kind, city->province, code, "",
+                 civicRanges(street.civics, code,
+                             static_cast<std::size_t>(TCivicoRec::TestoField.capacity))});
     const std::string output = "zone/" + std::string(city->base) + ".csv";
     if (csvRows.size() <= static_cast<std::size_t>(StreetVisibleRows) ||
         csvRows.size() > static_cast<std::size_t>(MaxRecords)) {
-        result.errors.push_back(label + ": " + counted(csvRows.size(), "riga", "righe") +
-                                " di vie e C.A.P. di " + zone.name + ", ne servono più di " +
-                                std::to_string(StreetVisibleRows) + " e al massimo " +
-                                std::to_string(MaxRecords) + ": " + output + " non è stato scritto");
+        result.errors.push_back(
+            label + ": " + counted(csvRows.size(), "riga", "righe") + " di vie e C.A.P. di " +
+            zone.name + ", ne servono più di " + std::to_string(StreetVisibleRows) +
+            " e al massimo " + std::to_string(MaxRecords) + ": " + output + " non è stato scritto");
     }
     auto note = [&](const LeftOut& left, const std::string& what) {
         if (left.rows > 0)
@@ -215,8 +216,9 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
     note(otherCode, "con un C.A.P. che non è di " + std::string(zone.name));
     note(badName, "con un nome di via che non sta nel campo (40 caratteri di Windows-1252)");
     if (noNumber.rows > 0)
-        result.notes.push_back(label + ": " + counted(noNumber.rows, "riga", "righe") +
-                               " senza numero civico: le loro vie ci sono, senza quei numeri");
+        result.notes.push_back(label +
+                               ": righe senza numero civico: " + std::to_string(noNumber.rows) +
+                               " (le loro vie ci sono, senza quei numeri)");
     if (!result.errors.empty())
         return result;
     try {
@@ -226,8 +228,8 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
         return result;
     }
     result.ok = true;
-    result.summary = (source / output).string() + " scritto: " +
-                     counted(streets.size(), "via", "vie") + ", " +
+    result.summary = (source / output).string() +
+                     " scritto: " + counted(streets.size(), "via", "vie") + ", " +
                      counted(csvRows.size(), "riga", "righe") + " (una per via e C.A.P.) da " +
                      counted(rows, "riga", "righe") + " di " + label + " (colonne di " +
                      civicFile->shape() + ")";

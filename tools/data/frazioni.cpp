@@ -19,11 +19,10 @@ namespace {
 // The articles and prepositions that one source writes and another leaves
 // out of a name ("Reggio Calabria", "Reggio di Calabria").
 const std::set<std::string, std::less<>> LinkingWords = {
-    "A",     "AGLI", "AI",    "AL",   "ALL",   "ALLA",  "ALLE",  "ALLO", "D",    "DA",
-    "DEGLI", "DEI",  "DEL",   "DELL", "DELLA", "DELLE", "DELLO", "DI",   "E",    "ED",
-    "GLI",   "I",    "IL",    "IN",   "L",     "LA",    "LE",    "LO",   "NEGLI", "NEI",
-    "NEL",   "NELL", "NELLA", "NELLE", "NELLO", "SUGLI", "SUI",  "SUL",  "SULL", "SULLA",
-    "SULLE", "SULLO"};
+    "A",     "AGLI",  "AI",    "AL",    "ALL",   "ALLA",  "ALLE",  "ALLO",  "D",    "DA",   "DEGLI",
+    "DEI",   "DEL",   "DELL",  "DELLA", "DELLE", "DELLO", "DI",    "E",     "ED",   "GLI",  "I",
+    "IL",    "IN",    "L",     "LA",    "LE",    "LO",    "NEGLI", "NEI",   "NEL",  "NELL", "NELLA",
+    "NELLE", "NELLO", "SUGLI", "SUI",   "SUL",   "SULL",  "SULLA", "SULLE", "SULLO"};
 
 // A letter or digit of a name in the postal form (Windows-1252): what is
 // compared; everything else (spaces, apostrophes, hyphens, dots, slashes)
@@ -218,9 +217,8 @@ private:
             }
         }
         for (const auto& [province, regions] : counts) {
-            auto most = std::max_element(regions.begin(), regions.end(), [](auto& a, auto& b) {
-                return a.second < b.second;
-            });
+            auto most = std::max_element(regions.begin(), regions.end(),
+                                         [](auto& a, auto& b) { return a.second < b.second; });
             regions_[province] = most->first;
         }
     }
@@ -291,10 +289,9 @@ private:
     // a comune of these provinces that has several codes with its first
     // three digits and not this one.
     bool isGenericCode(const std::string& code, const std::vector<std::string>& provinces) const {
-        const bool generic =
-            code.ends_with("00") ||
-            std::any_of(ZoneCities.begin(), ZoneCities.end(),
-                        [&](const ZoneCity& city) { return code == city.cap; });
+        const bool generic = code.ends_with("00") ||
+                             std::any_of(ZoneCities.begin(), ZoneCities.end(),
+                                         [&](const ZoneCity& city) { return code == city.cap; });
         if (!generic || anyHasCode(code, provinces))
             return false;
         return std::any_of(comuni_.begin(), comuni_.end(), [&](const Comune& comune) {
@@ -318,8 +315,8 @@ private:
             const Comune& comune = comuni_[static_cast<std::size_t>(i)];
             if (!comune.hasPosition())
                 continue;
-            const double d = distance2(place.latitude, place.longitude, comune.latitude(),
-                                       comune.longitude());
+            const double d =
+                distance2(place.latitude, place.longitude, comune.latitude(), comune.longitude());
             if (!best || d < bestDistance) {
                 best = i;
                 bestDistance = d;
@@ -394,7 +391,7 @@ private:
     std::map<std::string, std::string> regions_;
     std::vector<Comune> comuni_;
     std::map<std::string, std::vector<int>> byCode_;
-    std::map<std::pair<std::string, std::string>, int> names_; // Pv, name key → comune
+    std::map<std::pair<std::string, std::string>, int> names_;  // Pv, name key → comune
     std::set<std::pair<std::string, std::string>> formerCodes_; // GeoNames' Pv, code
     std::vector<Frazione> frazioni_;
     std::map<std::pair<int, std::string>, std::size_t> placeIndex_;
@@ -411,8 +408,8 @@ std::string frazioneNote(const std::string& comune, const std::vector<std::strin
     } else {
         codeTexts.emplace_back();
     }
-    for (const std::string& head : {"FRAZIONE DI " + comune, "FRAZ. DI " + comune,
-                                    std::string("FRAZIONE")})
+    for (const std::string& head :
+         {"FRAZIONE DI " + comune, "FRAZ. DI " + comune, std::string("FRAZIONE")})
         for (const auto& codeText : codeTexts) {
             std::string note = codeText.empty() ? head : head + " " + codeText;
             if (note.size() <= capacity)
@@ -454,28 +451,27 @@ FrazioniReport addFrazioni(const std::filesystem::path& file, const std::string&
 
 std::vector<std::string> describeFrazioni(const FrazioniReport& r) {
     std::vector<std::string> lines;
-    lines.push_back(counted(r.frazioni, "frazione o località aggiunta",
-                            "frazioni e località aggiunte") +
-                    " (" + counted(r.codes, "voce", "voci") + " per C.A.P.) da " +
-                    counted(r.rows, "riga", "righe") + " di GeoNames:");
+    lines.push_back("Frazioni e località aggiunte da GeoNames: " + std::to_string(r.frazioni) +
+                    ", con " + counted(r.codes, "voce", "voci") + " per C.A.P., da " +
+                    counted(r.rows, "riga", "righe") + " del file:");
     auto line = [&](std::size_t count, const char* what) {
         if (count > 0)
-            lines.push_back("  " + counted(count, "riga", "righe") + " " + what);
+            lines.push_back(std::string("  ") + what + ": " + std::to_string(count));
     };
-    line(r.placedByCode, "nel comune che ha il loro C.A.P.");
+    line(r.placedByCode, "righe poste nel comune che ha il loro C.A.P.");
     line(r.placedByNearness,
-         "con un C.A.P. che nessun comune ha, nel comune più vicino della provincia");
-    line(r.movedProvince, "in una provincia diversa da quella di GeoNames (province nuove o "
-                          "soppresse)");
-    line(r.merged, "unite a una località dello stesso nome e comune");
-    line(r.comuni, "scartate: sono comuni (o altri nomi di comuni) della loro provincia");
-    line(r.genericCodes, "scartate: C.A.P. generico di un comune con più C.A.P.");
-    line(r.formerCodes, "scartate: C.A.P. che un comune aveva prima e nessun comune ha ora");
-    line(r.unwritableNames, "scartate: nome che non sta nel campo (39 caratteri di "
-                            "Windows-1252)");
-    line(r.longComuneNames, "scartate: nome del comune più lungo della seconda riga (33 "
-                            "caratteri)");
-    line(r.withoutComune, "scartate: nessun comune della provincia in cui porle");
+         "righe con un C.A.P. che nessun comune ha, poste nel comune più vicino");
+    line(r.movedProvince,
+         "righe poste in una provincia diversa da quella di GeoNames (province nuove o soppresse)");
+    line(r.merged, "righe unite a una località dello stesso nome e comune");
+    line(r.comuni, "scartate perché sono comuni (o altri nomi di comuni) della loro provincia");
+    line(r.genericCodes, "scartate per il C.A.P. generico di un comune con più C.A.P.");
+    line(r.formerCodes, "scartate per un C.A.P. che un comune aveva prima e nessuno ha ora");
+    line(r.unwritableNames,
+         "scartate perché il nome non sta nel campo (39 caratteri di Windows-1252)");
+    line(r.longComuneNames,
+         "scartate perché il nome del comune non sta nella seconda riga (33 caratteri)");
+    line(r.withoutComune, "scartate perché la provincia non ha un comune in cui porle");
     return lines;
 }
 

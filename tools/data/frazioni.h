@@ -33,10 +33,10 @@ struct FrazioniReport {
     std::size_t merged = 0;
     // Kept: the places added, and how their comuni were found.
     std::size_t frazioni = 0;
-    std::size_t codes = 0;           // their postal-code entries
-    std::size_t placedByCode = 0;    // rows whose comune has their code
+    std::size_t codes = 0;            // their postal-code entries
+    std::size_t placedByCode = 0;     // rows whose comune has their code
     std::size_t placedByNearness = 0; // rows whose code no comune has: the nearest comune
-    std::size_t movedProvince = 0;   // rows placed in a province other than GeoNames' own
+    std::size_t movedProvince = 0;    // rows placed in a province other than GeoNames' own
 };
 
 struct Frazioni {

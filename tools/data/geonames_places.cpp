@@ -102,14 +102,13 @@ std::optional<GeoNamesPlace> placeOf(int lineNumber, std::string_view line, std:
                " non sono una latitudine e una longitudine";
         return std::nullopt;
     }
-    return GeoNamesPlace{lineNumber,      std::string(f[1]), std::string(f[2]), std::string(f[4]),
-                         std::string(f[6]), *latitude,       *longitude};
+    return GeoNamesPlace{lineNumber,        std::string(f[1]), std::string(f[2]), std::string(f[4]),
+                         std::string(f[6]), *latitude,         *longitude};
 }
 
 } // namespace
 
-std::vector<GeoNamesPlace> readGeoNames(const std::filesystem::path& file,
-                                        const std::string& label,
+std::vector<GeoNamesPlace> readGeoNames(const std::filesystem::path& file, const std::string& label,
                                         std::vector<std::string>& errors) {
     errno = 0;
     std::ifstream in(file, std::ios::binary);

@@ -24,8 +24,7 @@ struct GeoNamesPlace {
 // accuracy), no header. Each line that is not such a row of Italy is an error
 // "<label>:<line>: <what>" appended to errors; the rows are only usable when
 // none was added.
-std::vector<GeoNamesPlace> readGeoNames(const std::filesystem::path& file,
-                                        const std::string& label,
+std::vector<GeoNamesPlace> readGeoNames(const std::filesystem::path& file, const std::string& label,
                                         std::vector<std::string>& errors);
 
 } // namespace lumetra::data
