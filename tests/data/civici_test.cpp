@@ -23,9 +23,15 @@ TEST(CivicNumber, IsItsNumberWithWhatFollowsInCapitals) {
         const char* suffix;
     };
     const Case cases[] = {
-        {"59", 59, ""},          {"59/A", 59, "/A"},        {" 63 scala B ", 63, " SCALA B"},
-        {"138 bis/D", 138, " BIS/D"}, {"12  a", 12, " A"}, {"SNC", 0, ""},
-        {"0", 0, ""},            {"", 0, ""},               {"1000000", 0, ""},
+        {"59", 59, ""},
+        {"59/A", 59, "/A"},
+        {" 63 scala B ", 63, " SCALA B"},
+        {"138 bis/D", 138, " BIS/D"},
+        {"12  a", 12, " A"},
+        {"SNC", 0, ""},
+        {"0", 0, ""},
+        {"", 0, ""},
+        {"1000000", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -71,8 +77,8 @@ TEST(CivicRanges, AreRunsOfEachParityUnderOneCode) {
          street({"1/A@A", "3/B@A", "5@B", "7/C@A", "9/D@A", "11@B", "13/E@A"}), "A", 30,
          "DISPARI DA 1 A 3, DA 7 A 9, 13"},
         {"too long still: spans",
-         street({"1@A", "3@B", "5@A", "7@B", "9@A", "11@B", "13@A", "15@B", "17@A", "19@B",
-                 "21@A", "2@A", "4@A"}),
+         street({"1@A", "3@B", "5@A", "7@B", "9@A", "11@B", "13@A", "15@B", "17@A", "19@B", "21@A",
+                 "2@A", "4@A"}),
          "A", 41, "DISPARI DA 1 A 21 IN PARTE; PARI DA 2 A 4"},
         {"nothing fits", street({"1@A", "3@B", "5@A", "2@A"}), "A", 10, ""},
     };
@@ -85,19 +91,21 @@ TEST(CivicRanges, AreRunsOfEachParityUnderOneCode) {
 }
 
 // The rows of SOURCE/zone/<base>.csv that the same streets give in every
-// shape below: VIA ROMA with codes 10121 (numbers 1 to 5, 2 and 4) and
-// 10122 (7 and 9/A, 6); CORSO FRANCIA (one code, one number with a
-// suffix); and six more streets of one number each, to have a directory.
+// shape below, each under its name with its kind (and the words that join
+// it to the name) as its designation: VIA ROMA with codes 10121 (numbers 1
+// to 5, 2 and 4) and 10122 (7 and 9/A, 6); CORSO FRANCIA (one code, numbers
+// with suffixes); and six more streets of one number each, to have a
+// directory.
 const char* const kTorinoRows[] = {
-    "CORSO FRANCIA,CORSO,TO,10138,,DISPARI DA 1 A 63 SCALA B; PARI 138 BIS/D",
-    "PIAZZA CASTELLO,PIAZZA,TO,10123,,DISPARI 1",
-    "VIA DEI MILLE,VIA,TO,10124,,DISPARI 1",
-    "VIA GARIBALDI,VIA,TO,10122,,DISPARI 1",
-    "VIA NIZZA,VIA,TO,10125,,DISPARI 1",
-    "VIA PO,VIA,TO,10124,,DISPARI 1",
-    "VIA ROMA,VIA,TO,10121,,DISPARI DA 1 A 5; PARI DA 2 A 4",
-    "VIA ROMA,VIA,TO,10122,,DISPARI DA 7 A 9/A; PARI 6",
-    "VIALE DEI PARTIGIANI,VIALE,TO,10126,,DISPARI 1",
+    "ARSENALE,VIA DELL',TO,10124,,DISPARI 1",
+    "CASTELLO,PIAZZA,TO,10123,,DISPARI 1",
+    "FRANCIA,CORSO,TO,10138,,DISPARI DA 1 A 63 SCALA B; PARI 138 BIS/D",
+    "GARIBALDI,VIA,TO,10122,,DISPARI 1",
+    "MILLE,VIA DEI,TO,10124,,DISPARI 1",
+    "NIZZA,VIA,TO,10125,,DISPARI 1",
+    "PARTIGIANI,VIALE DEI,TO,10126,,DISPARI 1",
+    "ROMA,VIA,TO,10121,,DISPARI DA 1 A 5; PARI DA 2 A 4",
+    "ROMA,VIA,TO,10122,,DISPARI DA 7 A 9/A; PARI 6",
 };
 
 // The streets, number and code of each civic number, as the files write them.
@@ -107,14 +115,22 @@ struct Civic {
     const char* code;
 };
 const Civic kTorinoCivics[] = {
-    {"VIA ROMA", "1", "10121"},         {"VIA ROMA", "3", "10121"},
-    {"VIA ROMA", "5", "10121"},         {"VIA ROMA", "2", "10121"},
-    {"VIA ROMA", "4", "10121"},         {"VIA ROMA", "7", "10122"},
-    {"VIA ROMA", "9/A", "10122"},       {"VIA ROMA", "6", "10122"},
-    {"CORSO FRANCIA", "1", "10138"},    {"CORSO FRANCIA", "63 scala B", "10138"},
-    {"CORSO FRANCIA", "138 bis/D", "10138"}, {"PIAZZA CASTELLO", "1", "10123"},
-    {"VIA DEI MILLE", "1", "10124"},    {"VIA GARIBALDI", "1", "10122"},
-    {"VIA NIZZA", "1", "10125"},        {"VIA PO", "1", "10124"},
+    {"VIA ROMA", "1", "10121"},
+    {"VIA ROMA", "3", "10121"},
+    {"VIA ROMA", "5", "10121"},
+    {"VIA ROMA", "2", "10121"},
+    {"VIA ROMA", "4", "10121"},
+    {"VIA ROMA", "7", "10122"},
+    {"VIA ROMA", "9/A", "10122"},
+    {"VIA ROMA", "6", "10122"},
+    {"CORSO FRANCIA", "1", "10138"},
+    {"CORSO FRANCIA", "63 scala B", "10138"},
+    {"CORSO FRANCIA", "138 bis/D", "10138"},
+    {"PIAZZA CASTELLO", "1", "10123"},
+    {"VIA DEI MILLE", "1", "10124"},
+    {"VIA GARIBALDI", "1", "10122"},
+    {"VIA NIZZA", "1", "10125"},
+    {"VIA DELL'ARSENALE", "1", "10124"},
     {"VIALE DEI PARTIGIANI", "1", "10126"},
 };
 
@@ -196,17 +212,22 @@ TEST(Civici, EveryReleaseOfEachCityGivesTheSameDirectory) {
         std::string file;
         std::vector<std::string> rows;
     };
-    const std::vector<const char*> names = {"civkey", "codvia", "civico", "subciv", "ncivsub",
-                                            "denominazi", "cap", "quartiere", "geo_point_2d"};
-    const std::vector<const char*> labels = {"Codice civico", "Codice via", "Numero civico",
-                                             "Esponente", "Civico e sub", "Denominazione",
-                                             "CAP", "Quartiere", "Geo Point"};
-    const std::vector<const char*> together = {"civkey", "codvia", "ncivsub", "denominazi",
-                                               "cap", "quartiere", "geo_point_2d"};
+    const std::vector<const char*> names = {"civkey", "codvia",    "civico",
+                                            "subciv", "ncivsub",   "denominazi",
+                                            "cap",    "quartiere", "geo_point_2d"};
+    const std::vector<const char*> labels = {"Codice civico", "Codice via",   "Numero civico",
+                                             "Esponente",     "Civico e sub", "Denominazione",
+                                             "CAP",           "Quartiere",    "Geo Point"};
+    const std::vector<const char*> together = {"civkey", "codvia",    "ncivsub",     "denominazi",
+                                               "cap",    "quartiere", "geo_point_2d"};
     const Case cases[] = {
-        {"Torino, UTF-8 with a byte-order mark", "Torino", torinoFile("\xEF\xBB\xBF", ';', false),
+        {"Torino, UTF-8 with a byte-order mark",
+         "Torino",
+         torinoFile("\xEF\xBB\xBF", ';', false),
          {std::begin(kTorinoRows), std::end(kTorinoRows)}},
-        {"Torino, 2019: commas, quoted", "torino", torinoFile("", ',', true),
+        {"Torino, 2019: commas, quoted",
+         "torino",
+         torinoFile("", ',', true),
          {std::begin(kTorinoRows), std::end(kTorinoRows)}},
         {"Bologna, field names", "Bologna", bolognaFile(names, false), bolognaRows()},
         {"Bologna, labels", "BOLOGNA", bolognaFile(labels, false), bolognaRows()},
@@ -229,15 +250,15 @@ TEST(Civici, EveryReleaseOfEachCityGivesTheSameDirectory) {
 TEST(Civici, ALatin1FileIsReadAsItsLetters) {
     TempDir dir;
     std::string text = torinoFile("", ';', false);
-    // 2020's release: Latin-1, À and Ò one byte each.
+    // 2020's release: Latin-1, À and ì one byte each.
     text.replace(text.find("VIA NIZZA"), 9, "VIA NIZZ\xC0");
-    text.replace(text.find("VIA PO;"), 7, "Via P\xD2;");
+    text.replace(text.find("VIA GARIBALDI"), 13, "Via Garibald\xEC");
     writeBytes(dir.path() / "civici.csv", text);
     const auto result = writeStreetSource("torino", dir.path() / "civici.csv", dir.path());
     ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
     const auto rows = lines(readBytes(dir.path() / "zone" / "torino.csv"));
-    EXPECT_THAT(rows, ::testing::Contains("VIA NIZZA',VIA,TO,10125,,DISPARI 1"));
-    EXPECT_THAT(rows, ::testing::Contains("VIA PO',VIA,TO,10124,,DISPARI 1"));
+    EXPECT_THAT(rows, ::testing::Contains("NIZZA',VIA,TO,10125,,DISPARI 1"));
+    EXPECT_THAT(rows, ::testing::Contains("GARIBALDI',VIA,TO,10122,,DISPARI 1"));
 }
 
 TEST(Civici, RowsWithoutAStreetOrACodeOfTheCityAreLeftOutAndReported) {
@@ -289,10 +310,10 @@ TEST(Civici, WhatCannotBeMadeADirectoryIsAnErrorAndWritesNothing) {
         {"an empty file", "torino", "", "civici.csv: il file è vuoto"},
         {"broken CSV", "torino", torinoFile("", ';', false) + "1;\"TORINO;VIA\n",
          "civici.csv:19: CSV:"},
-        {"Bologna's codes as Torino's", "torino", bolognaFile({"civkey", "codvia", "civico",
-                                                                "subciv", "ncivsub", "denominazi",
-                                                                "cap", "quartiere"},
-                                                               false),
+        {"Bologna's codes as Torino's", "torino",
+         bolognaFile(
+             {"civkey", "codvia", "civico", "subciv", "ncivsub", "denominazi", "cap", "quartiere"},
+             false),
          "civici.csv: 0 righe di vie e C.A.P. di Torino, ne servono più di 7"},
         {"seven streets", "torino", fewStreets,
          "civici.csv: 7 righe di vie e C.A.P. di Torino, ne servono più di 7 e al massimo 32767"},

@@ -115,8 +115,8 @@ std::string describe(const Locality& l) {
     std::string caps;
     for (const auto& code : l.caps)
         caps += (caps.empty() ? "" : " ") + code;
-    return l.rec.Loc + "|" + l.rec.Pv + "|" + l.rec.Cap + "|" + l.rec.Bil + "|" + l.rec.Note +
-           "|" + caps + (l.alias ? "|alias" : "");
+    return l.rec.Loc + "|" + l.rec.Pv + "|" + l.rec.Cap + "|" + l.rec.Bil + "|" + l.rec.Note + "|" +
+           caps + (l.alias ? "|alias" : "");
 }
 
 TEST(Frazioni, ArePlacesThatAreNoComuneInTheComuneTheyBelongTo) {
@@ -154,8 +154,8 @@ TEST(Frazioni, ArePlacesThatAreNoComuneInTheComuneTheyBelongTo) {
     EXPECT_EQ(r.frazioni, 11u);
     EXPECT_EQ(r.codes, 15u);
     // Every row is counted once, under one rule.
-    EXPECT_EQ(r.comuni + r.genericCodes + r.formerCodes + r.unwritableNames +
-                  r.longComuneNames + r.withoutComune + r.placedByCode + r.placedByNearness,
+    EXPECT_EQ(r.comuni + r.genericCodes + r.formerCodes + r.unwritableNames + r.longComuneNames +
+                  r.withoutComune + r.placedByCode + r.placedByNearness,
               r.rows);
 }
 
@@ -214,9 +214,10 @@ TEST(GeoNamesFile, IsReadRowByRow) {
     const auto file = dir.path() / "IT.txt";
     // A byte-order mark, an empty line, a line ending in CRLF and one with
     // an accuracy.
-    writeBytes(file, "\xEF\xBB\xBF" + line("44041", "Casumaro", "FE") + "\n" +
-                         line("44045", "Renazzo", "FE", "44.7653", "11.2861") +
-                         "IT\t44042\tCento\tEmilia-Romagna\t05\tFerrara\tFE\t\t\t44.727\t11.289\t4\r\n");
+    writeBytes(file,
+               "\xEF\xBB\xBF" + line("44041", "Casumaro", "FE") + "\n" +
+                   line("44045", "Renazzo", "FE", "44.7653", "11.2861") +
+                   "IT\t44042\tCento\tEmilia-Romagna\t05\tFerrara\tFE\t\t\t44.727\t11.289\t4\r\n");
     std::vector<std::string> errors;
     const auto read = readGeoNames(file, "IT.txt", errors);
     EXPECT_THAT(errors, IsEmpty());
