@@ -140,8 +140,8 @@ TEST_F(FrazioniFixture, TheSheetShowsTheComuneAsItsSecondLine) {
 std::vector<std::string> verdicts(const fs::path& dir, const std::string& rows) {
     TempDir list;
     writeBytes(list.path() / "indirizzi.csv", "Comune;Prov;CAP\n" + rows);
-    const CercaRun run = cerca(dir, {"--verifica", QString::fromStdString(
-                                                      (list.path() / "indirizzi.csv").string())});
+    const CercaRun run = cerca(
+        dir, {"--verifica", QString::fromStdString((list.path() / "indirizzi.csv").string())});
     std::vector<std::string> out;
     const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     for (qsizetype i = 1; i < lines.size(); ++i)
@@ -150,23 +150,22 @@ std::vector<std::string> verdicts(const fs::path& dir, const std::string& rows) 
 }
 
 TEST_F(FrazioniFixture, AFrazionesCodeIsAcceptedForItsComune) {
-    EXPECT_THAT(
-        verdicts(dir.path(), "Strongoli;KR;88815\n"
-                             "Cento;FE;44041\n"
-                             "Marina di Strongoli;KR;88815\n"
-                             "Marina di Strongoli;KR;88816\n"
-                             "Mestre;VE;30121\n"
-                             "Venezia;VE;30173\n"
-                             "Strongoli;KR;44041\n"),
-        ::testing::ElementsAre("ok;88816;cap della frazione MARINA DI STRONGOLI",
-                               "ok;44042;cap della frazione CASUMARO",
-                               "ok;88815;frazione di STRONGOLI",
-                               "cap non del comune;88815;\"frazione di STRONGOLI; cap del "
-                               "comune STRONGOLI, non della frazione\"",
-                               "cap non del comune;30171 30172 30173 30174 30175;\"frazione di "
-                               "VENEZIA; cap del comune VENEZIA, non della frazione\"",
-                               "ok;30121 30171 30172 30173 30174 30175;",
-                               "cap non del comune;88816;cap di un altro comune"));
+    EXPECT_THAT(verdicts(dir.path(), "Strongoli;KR;88815\n"
+                                     "Cento;FE;44041\n"
+                                     "Marina di Strongoli;KR;88815\n"
+                                     "Marina di Strongoli;KR;88816\n"
+                                     "Mestre;VE;30121\n"
+                                     "Venezia;VE;30173\n"
+                                     "Strongoli;KR;44041\n"),
+                ::testing::ElementsAre(
+                    "ok;88816;cap della frazione MARINA DI STRONGOLI",
+                    "ok;44042;cap della frazione CASUMARO", "ok;88815;frazione di STRONGOLI",
+                    "cap non del comune;88815;\"frazione di STRONGOLI; cap del "
+                    "comune STRONGOLI, non della frazione\"",
+                    "cap non del comune;30171 30172 30173 30174 30175;\"frazione di "
+                    "VENEZIA; cap del comune VENEZIA, non della frazione\"",
+                    "ok;30121 30171 30172 30173 30174 30175;",
+                    "cap non del comune;88816;cap di un altro comune"));
     // Without the frazioni the same code is no comune's.
     const ProgramDir plain(localities(), provinces());
     EXPECT_THAT(verdicts(plain.path(), "Strongoli;KR;88815\n"),
@@ -194,8 +193,9 @@ TEST(FrazioniFromGeoNames, TheKnownPlacesAreFoundWithTheirCodesAndComuni) {
     const Case cases[] = {
         {{"mestre"},
          "MESTRE\tVE\t30171 30172 30173 30174 30175\tVENEZIA\tFRAZIONE CAP DA 30171 A 30175\n"},
-        {{"lido di ostia"}, "LIDO DI OSTIA LEVANTE\tRM\t00122\tROMA\tFRAZIONE DI ROMA\n"
-                            "LIDO DI OSTIA PONENTE\tRM\t00121\tROMA\tFRAZIONE DI ROMA\n"},
+        {{"lido di ostia"},
+         "LIDO DI OSTIA LEVANTE\tRM\t00122\tROMA\tFRAZIONE DI ROMA\n"
+         "LIDO DI OSTIA PONENTE\tRM\t00121\tROMA\tFRAZIONE DI ROMA\n"},
         {{"marina di strongoli"},
          "MARINA DI STRONGOLI\tKR\t88815\tSTRONGOLI\tFRAZIONE DI STRONGOLI\n"},
         {{"casumaro"}, "CASUMARO\tFE\t44041\tCENTO\tFRAZIONE DI CENTO\n"},
@@ -213,8 +213,8 @@ TEST(FrazioniFromGeoNames, TheKnownPlacesAreFoundWithTheirCodesAndComuni) {
 
     EXPECT_EQ(firstRow(dir.path(), "type MESTRE"), "MESTRE|VE|");
     EXPECT_EQ(firstRow(dir.path(), "menu perCAP1\ntype 88815"), "MARINA DI STRONGOLI|KR|88815");
-    const auto ostia =
-        rows(drive(dir.path(), "menu perCAP1\ntype 00122\nstate").state()["StringGrid1"].toObject());
+    const auto ostia = rows(
+        drive(dir.path(), "menu perCAP1\ntype 00122\nstate").state()["StringGrid1"].toObject());
     EXPECT_THAT(ostia, Contains("LIDO DI OSTIA LEVANTE|RM|00122"));
 
     EXPECT_THAT(verdicts(dir.path(), "Strongoli;KR;88815\nCento;Ferrara;44045\n"),

@@ -27,8 +27,7 @@ TEST(GeoNamesNote, StandsForTheLocalityFileItWasWrittenWith) {
         {"another size", geoNamesNote(loc, 2, "IT.txt"), loc.substr(161), false},
         {"no note", "", loc, false},
         {"a note of other text", "Frazioni: GeoNames\n", loc, false},
-        {"too long to be one", geoNamesNote(loc, 2, "IT.txt") + std::string(5000, ' '), loc,
-         false},
+        {"too long to be one", geoNamesNote(loc, 2, "IT.txt") + std::string(5000, ' '), loc, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

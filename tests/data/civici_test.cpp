@@ -91,21 +91,20 @@ TEST(CivicRanges, AreRunsOfEachParityUnderOneCode) {
 }
 
 // The rows of SOURCE/zone/<base>.csv that the same streets give in every
-// shape below, each under its name with its kind (and the words that join
-// it to the name) as its designation: VIA ROMA with codes 10121 (numbers 1
-// to 5, 2 and 4) and 10122 (7 and 9/A, 6); CORSO FRANCIA (one code, numbers
-// with suffixes); and six more streets of one number each, to have a
-// directory.
+// shape below, each with its kind as its designation: VIA ROMA with codes
+// 10121 (numbers 1 to 5, 2 and 4) and 10122 (7 and 9/A, 6); CORSO FRANCIA
+// (one code, numbers with suffixes); and six more streets of one number
+// each, to have a directory.
 const char* const kTorinoRows[] = {
-    "ARSENALE,VIA DELL',TO,10124,,DISPARI 1",
-    "CASTELLO,PIAZZA,TO,10123,,DISPARI 1",
-    "FRANCIA,CORSO,TO,10138,,DISPARI DA 1 A 63 SCALA B; PARI 138 BIS/D",
-    "GARIBALDI,VIA,TO,10122,,DISPARI 1",
-    "MILLE,VIA DEI,TO,10124,,DISPARI 1",
-    "NIZZA,VIA,TO,10125,,DISPARI 1",
-    "PARTIGIANI,VIALE DEI,TO,10126,,DISPARI 1",
-    "ROMA,VIA,TO,10121,,DISPARI DA 1 A 5; PARI DA 2 A 4",
-    "ROMA,VIA,TO,10122,,DISPARI DA 7 A 9/A; PARI 6",
+    "CORSO FRANCIA,CORSO,TO,10138,,DISPARI DA 1 A 63 SCALA B; PARI 138 BIS/D",
+    "PIAZZA CASTELLO,PIAZZA,TO,10123,,DISPARI 1",
+    "VIA DEI MILLE,VIA,TO,10124,,DISPARI 1",
+    "VIA DELL'ARSENALE,VIA,TO,10124,,DISPARI 1",
+    "VIA GARIBALDI,VIA,TO,10122,,DISPARI 1",
+    "VIA NIZZA,VIA,TO,10125,,DISPARI 1",
+    "VIA ROMA,VIA,TO,10121,,DISPARI DA 1 A 5; PARI DA 2 A 4",
+    "VIA ROMA,VIA,TO,10122,,DISPARI DA 7 A 9/A; PARI 6",
+    "VIALE DEI PARTIGIANI,VIALE,TO,10126,,DISPARI 1",
 };
 
 // The streets, number and code of each civic number, as the files write them.
@@ -257,8 +256,8 @@ TEST(Civici, ALatin1FileIsReadAsItsLetters) {
     const auto result = writeStreetSource("torino", dir.path() / "civici.csv", dir.path());
     ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
     const auto rows = lines(readBytes(dir.path() / "zone" / "torino.csv"));
-    EXPECT_THAT(rows, ::testing::Contains("NIZZA',VIA,TO,10125,,DISPARI 1"));
-    EXPECT_THAT(rows, ::testing::Contains("GARIBALDI',VIA,TO,10122,,DISPARI 1"));
+    EXPECT_THAT(rows, ::testing::Contains("VIA NIZZA',VIA,TO,10125,,DISPARI 1"));
+    EXPECT_THAT(rows, ::testing::Contains("VIA GARIBALDI',VIA,TO,10122,,DISPARI 1"));
 }
 
 TEST(Civici, RowsWithoutAStreetOrACodeOfTheCityAreLeftOutAndReported) {

@@ -1,8 +1,7 @@
 // The street directory of a city made from its civic-number file by the
 // README's recipe, what `lumetra-data civici` and then `lumetra-data build
-// --zone` do, in the street window: its streets by name with their kind, a
-// row per street and postal code, the civic numbers of each code as its
-// notes.
+// --zone` do, in the street window: its streets with their kind, a row per
+// street and postal code, the civic numbers of each code as its notes.
 #include "data/builder.h"
 #include "data/civici.h"
 #include "support/drive.h"
@@ -29,8 +28,9 @@ struct CityFile {
 };
 
 std::string torinoFile() {
-    std::string text = "\xEF\xBB\xBF"
-                       "COD_CIVICO;COMUNE;VIA;CIVICO;CIRCOSCRIZIONE;CAP;COORDINATA_X;COORDINATA_Y\n";
+    std::string text =
+        "\xEF\xBB\xBF"
+        "COD_CIVICO;COMUNE;VIA;CIVICO;CIRCOSCRIZIONE;CAP;COORDINATA_X;COORDINATA_Y\n";
     auto row = [&](const char* street, const char* civic, const char* code) {
         text += std::string("1;TORINO;") + street + ";" + civic + ";1;" + code + ";7,67;45,07\n";
     };
@@ -47,10 +47,9 @@ std::string torinoFile() {
 std::string bolognaFile() {
     std::string text = "Codice civico;Codice via;Numero civico;Esponente;Civico e sub;"
                        "Denominazione;CAP;Quartiere;Geo Point\n";
-    auto row = [&](const char* street, const char* number, const char* suffix,
-                   const char* code) {
-        text += std::string("1;2;") + number + ".0;" + suffix + ";" + number + ";" + street +
-                ";" + code + ".0;Centro;\"44.49, 11.34\"\n";
+    auto row = [&](const char* street, const char* number, const char* suffix, const char* code) {
+        text += std::string("1;2;") + number + ".0;" + suffix + ";" + number + ";" + street + ";" +
+                code + ".0;Centro;\"44.49, 11.34\"\n";
     };
     for (auto [number, suffix] : {std::pair{"1", ""}, {"3", ""}, {"5", "A"}, {"2", ""}, {"4", ""}})
         row("VIA ROMA", number, suffix, "40121");
@@ -77,15 +76,15 @@ TEST(CivicDirectory, TheStreetWindowShowsTheStreetsWithTheirCodesAndCivicRanges)
         ASSERT_TRUE(data::build(source, dir.path(), data::BuildScope::Streets).ok);
 
         const auto states =
-            drive(dir.path(), QString("menu Stradari1\ncity %1\ntype ROMA\nstate\n"
+            drive(dir.path(), QString("menu Stradari1\ncity %1\ntype VIA ROMA\nstate\n"
                                       "key Return\nstate\nkey Down\nstate")
                                   .arg(city.index))
                 .states();
         ASSERT_EQ(states.size(), 3u);
         const QJsonObject zone = states[0]["Zone"].toObject();
         const QJsonArray cells = zone["StringGrid2"].toObject()["cells"].toArray();
-        EXPECT_EQ(cells[0].toArray(), (QJsonArray{"ROMA", "VIA"}));
-        EXPECT_EQ(cells[1].toArray(), (QJsonArray{"ROMA", "VIA"}));
+        EXPECT_EQ(cells[0].toArray(), (QJsonArray{"VIA ROMA", "VIA"}));
+        EXPECT_EQ(cells[1].toArray(), (QJsonArray{"VIA ROMA", "VIA"}));
         const QJsonObject rows = states[0]["Zonec"].toObject();
         EXPECT_EQ(rows["StreetRowCap"].toArray()[0], city.codes[0]);
         EXPECT_EQ(rows["StreetRowCap"].toArray()[1], city.codes[1]);

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <tuple>
 #include <unistd.h>
 
 namespace lumetra::data {
@@ -93,44 +92,14 @@ std::string streetName(const std::string& text) {
     return *form;
 }
 
-// The words that join a street's kind to its name ("VIA DEI MILLE").
-const std::set<std::string, std::less<>> LinkingWords = {"AI",    "AL",    "ALL'",  "ALLA",  "ALLE",
-                                                         "D'",    "DA",    "DEGLI", "DEI",   "DEL",
-                                                         "DELL'", "DELLA", "DELLE", "DELLO", "DI"};
-
-// A street as a directory lists it: its name, and its kind (its first word)
-// with the words that join it to the name as its urban designation ("VIA
-// DEI MILLE" is "MILLE", "VIA DEI"; "CORSO FRANCIA" is "FRANCIA", "CORSO"),
-// so that the street is found under its name. A street of one word has no
-// designation.
-struct StreetRow {
-    std::string via;
-    std::string denom;
-};
-
-StreetRow splitStreet(const std::string& street) {
-    const auto capacity = static_cast<std::size_t>(TViaRec::DenomField.capacity);
-    const std::size_t kindEnd = street.find(' ');
-    if (kindEnd == std::string::npos || kindEnd > capacity)
-        return {street, {}};
-    std::size_t nameStart = kindEnd + 1;
-    // Each word that follows, up to a space or with its apostrophe, while it
-    // is a linking word and a name follows it.
-    for (;;) {
-        const std::size_t stop = street.find_first_of(" '", nameStart);
-        if (stop == std::string::npos)
-            break;
-        const std::size_t wordEnd = street[stop] == '\'' ? stop + 1 : stop;
-        const std::size_t next = street.find_first_not_of(' ', wordEnd);
-        if (!LinkingWords.contains(street.substr(nameStart, wordEnd - nameStart)) ||
-            next == std::string::npos || wordEnd > capacity)
-            break;
-        nameStart = next;
-    }
-    std::string denom = street.substr(0, nameStart);
-    while (denom.back() == ' ')
-        denom.pop_back();
-    return {street.substr(nameStart), denom};
+// The first word of a street, its kind ("VIA", "CORSO", "PIAZZA"): the
+// street's urban designation. Empty for a name of one word.
+std::string kindOf(const std::string& street) {
+    const auto space = street.find(' ');
+    if (space == std::string::npos ||
+        space > static_cast<std::size_t>(TViaRec::DenomField.capacity))
+        return {};
+    return street.substr(0, space);
 }
 
 // Writes a CSV file beside its place and renames it there, so that the
@@ -221,19 +190,14 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
         return result;
     }
 
+    // One row per street and code, in the order of the streets' names.
     std::vector<std::vector<std::string>> csvRows;
-    for (const auto& [name, street] : streets) {
-        const StreetRow row = splitStreet(name);
+    for (const auto& [name, street] : streets)
         for (const auto& code : street.codes)
             csvRows.push_back(
-                {row.via, row.denom, city->province, code, "",
+                {name, kindOf(name), city->province, code, "",
                  civicRanges(street.civics, code,
                              static_cast<std::size_t>(TCivicoRec::TestoField.capacity))});
-    }
-    // By name, then designation and code, as the street window lists them.
-    std::stable_sort(csvRows.begin(), csvRows.end(), [](const auto& a, const auto& b) {
-        return std::tie(a[0], a[1], a[3]) < std::tie(b[0], b[1], b[3]);
-    });
     const std::string output = "zone/" + std::string(city->base) + ".csv";
     if (csvRows.size() <= static_cast<std::size_t>(StreetVisibleRows) ||
         csvRows.size() > static_cast<std::size_t>(MaxRecords)) {
