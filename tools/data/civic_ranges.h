@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace lumetra::data {
@@ -12,7 +13,10 @@ struct CivicNumber {
     int number = 0;     // 1 to 999999
     std::string suffix; // as written after the number, in capitals; empty for none
     std::string text() const { return std::to_string(number) + suffix; }
-    auto operator<=>(const CivicNumber&) const = default;
+    bool operator<(const CivicNumber& other) const {
+        return std::tie(number, suffix) < std::tie(other.number, other.suffix);
+    }
+    bool operator==(const CivicNumber&) const = default;
 };
 
 // The civic numbers of a street with its postal codes: one entry per civic

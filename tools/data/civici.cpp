@@ -223,7 +223,7 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
     try {
         replaceCsv(source / output, {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, csvRows);
     } catch (const FileError& e) {
-        result.errors.push_back(e.what());
+        result.errors.emplace_back(e.what());
         return result;
     }
     result.ok = true;

@@ -411,7 +411,9 @@ std::string frazioneNote(const std::string& comune, const std::vector<std::strin
     for (const std::string& head :
          {"FRAZIONE DI " + comune, "FRAZ. DI " + comune, std::string("FRAZIONE")})
         for (const auto& codeText : codeTexts) {
-            std::string note = codeText.empty() ? head : head + " " + codeText;
+            std::string note = head;
+            if (!codeText.empty())
+                note.append(" ").append(codeText);
             if (note.size() <= capacity)
                 return note;
         }

@@ -130,7 +130,8 @@ std::vector<GeoNamesPlace> readGeoNames(const std::filesystem::path& file, const
         std::string what = "riga più lunga di " + std::to_string(MaxLineBytes) + " byte";
         auto place = tooLong ? std::nullopt : placeOf(number, line, what);
         if (!place) {
-            errors.push_back(label + ":" + std::to_string(number) + ": " + what);
+            std::string message = label + ":" + std::to_string(number) + ": ";
+            errors.push_back(message.append(what));
             return {};
         }
         places.push_back(std::move(*place));
