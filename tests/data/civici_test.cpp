@@ -270,6 +270,9 @@ TEST(Civici, RowsWithoutAStreetOrACodeOfTheCityAreLeftOutAndReported) {
     text += "94;TORINO;VIA ROMA;17;1;1012;7,6;45,0\n";   // 23: not a code
     text += "95;TORINO;VIA ROMA;SNC;1;10121;7,6;45,0\n"; // 24: no number
     text += "96;TORINO;VIA " + std::string(40, 'X') + ";1;1;10121;7,6;45,0\n"; // 25: too long
+    text += "97;TORINO;VIA ROMA;19/\x01;1;10121;7,6;45,0\n";     // 26: a control character
+    text += "98;TORINO;VIA ROMA;21/\xC5\x81;1;10121;7,6;45,0\n"; // 27: Ł, not in Windows-1252
+    text += "99;TORINO;VIA\x7FROMA;1;1;10121;7,6;45,0\n";        // 28: DEL in the street
     writeBytes(dir.path() / "civici.csv", text);
     const auto result = writeStreetSource("torino", dir.path() / "civici.csv", dir.path());
     ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
@@ -279,15 +282,18 @@ TEST(Civici, RowsWithoutAStreetOrACodeOfTheCityAreLeftOutAndReported) {
                     "civici.csv: righe senza C.A.P. lasciate fuori: 1, la prima alla riga 20",
                     "civici.csv: righe con un C.A.P. che non è di Torino lasciate fuori: 3 "
                     "(10100, 1012, 20121), la prima alla riga 21",
-                    "civici.csv: righe con un nome di via che non sta nel campo (40 caratteri di "
-                    "Windows-1252) lasciate fuori: 1 (\"VIA " +
-                        std::string(40, 'X') + "\"), la prima alla riga 25",
+                    "civici.csv: righe con un nome di via che non si può scrivere nel campo (40 "
+                    "caratteri stampabili di Windows-1252) lasciate fuori: 2 (\"VIA " +
+                        std::string(40, 'X') + "\", \"VIA\x7FROMA\"), la prima alla riga 25",
+                    "civici.csv: righe con un numero civico che non si può scrivere (caratteri di "
+                    "controllo o fuori da Windows-1252): 2 (le loro vie ci sono, senza quei "
+                    "numeri), la prima alla riga 26",
                     "civici.csv: righe senza numero civico: 1 (le loro vie ci sono, senza quei "
                     "numeri)"));
     EXPECT_EQ(lines(readBytes(dir.path() / "zone" / "torino.csv")).size(),
               std::size(kTorinoRows) + 1);
     EXPECT_EQ(result.summary, (dir.path() / "zone" / "torino.csv").string() +
-                                  " scritto: 8 vie, 9 righe (una per via e C.A.P.) da 24 righe "
+                                  " scritto: 8 vie, 9 righe (una per via e C.A.P.) da 27 righe "
                                   "di civici.csv (colonne di Torino)");
 }
 

@@ -100,8 +100,9 @@ std::vector<GeoNamesPlace> places() {
         {32, "65020", "Villa Oliveti", "13", "PE", 42.240, 13.990},
         {33, "44045", "Renazzo", "05", "FE", 44.765, 11.286},
         {34, "44045", "Dodici Morelli", "05", "FE", 44.770, 11.250},
-        // A letter Windows-1252 lacks.
+        // A letter Windows-1252 lacks, and a control character.
         {35, "44042", "Łęgowo", "05", "FE", 44.730, 11.290},
+        {39, "44042", "Casum\x7Fo", "05", "FE", 44.730, 11.290},
         {36, "12345", "Nowhere", "99", "XX", 45.000, 9.000},
         // Two spellings of one place.
         {37, "44042", "Tavernelle d'Emilia", "05", "FE", 44.720, 11.280},
@@ -140,11 +141,11 @@ TEST(Frazioni, ArePlacesThatAreNoComuneInTheComuneTheyBelongTo) {
                     "TAVERNELLE D'EMILIA|FE|44042|CENTO|FRAZIONE DI CENTO|44042"));
 
     const FrazioniReport& r = frazioni.report;
-    EXPECT_EQ(r.rows, 38u);
+    EXPECT_EQ(r.rows, 39u);
     EXPECT_EQ(r.comuni, 15u);
     EXPECT_EQ(r.genericCodes, 2u);
     EXPECT_EQ(r.formerCodes, 1u);
-    EXPECT_EQ(r.unwritableNames, 1u);
+    EXPECT_EQ(r.unwritableNames, 2u);
     EXPECT_EQ(r.longComuneNames, 1u);
     EXPECT_EQ(r.withoutComune, 1u);
     EXPECT_EQ(r.placedByCode, 12u);
@@ -164,7 +165,7 @@ TEST(Frazioni, TheReportNamesEveryRuleThatTookARow) {
     EXPECT_THAT(
         lines,
         ElementsAre(
-            "Frazioni e località aggiunte da GeoNames: 11, con 15 voci per C.A.P., da 38 righe "
+            "Frazioni e località aggiunte da GeoNames: 11, con 15 voci per C.A.P., da 39 righe "
             "del file:",
             "  righe poste nel comune che ha il loro C.A.P.: 12",
             "  righe con un C.A.P. che nessun comune ha, poste nel comune più vicino: 5",
@@ -174,7 +175,8 @@ TEST(Frazioni, TheReportNamesEveryRuleThatTookARow) {
             "  scartate perché sono comuni (o altri nomi di comuni) della loro provincia: 15",
             "  scartate per il C.A.P. generico di un comune con più C.A.P.: 2",
             "  scartate per un C.A.P. che un comune aveva prima e nessuno ha ora: 1",
-            "  scartate perché il nome non sta nel campo (39 caratteri di Windows-1252): 1",
+            "  scartate perché il nome non si può scrivere nel campo (39 caratteri stampabili di "
+            "Windows-1252): 2",
             "  scartate perché il nome del comune non sta nella seconda riga (33 caratteri): 1",
             "  scartate perché la provincia non ha un comune in cui porle: 1"));
 }

@@ -83,13 +83,18 @@ std::string streetName(const std::string& text) {
     if (!form)
         return {};
     const auto stored = utf8ToCp1252(*form);
-    const bool control = std::any_of(form->begin(), form->end(),
-                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (!stored || control || stored->empty() ||
+    if (!stored || stored->empty() ||
         stored->size() > static_cast<std::size_t>(TViaRec::ViaField.capacity) ||
-        hasLowerCase(*stored))
+        hasControlByte(*stored) || hasLowerCase(*stored))
         return {};
     return *form;
+}
+
+// Whether a civic number can be written in a civic text: its suffix in
+// Windows-1252, printable.
+bool writable(const CivicNumber& civic) {
+    const auto stored = utf8ToCp1252(civic.suffix);
+    return stored && !hasControlByte(*stored);
 }
 
 // The first word of a street, its kind ("VIA", "CORSO", "PIAZZA"): the
@@ -154,7 +159,7 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
     // The city's codes begin as its generic code does.
     const std::string prefix = std::string(zone.cap).substr(0, 3);
     std::map<std::string, Street> streets;
-    LeftOut noStreet, noCode, otherCode, badName, noNumber;
+    LeftOut noStreet, noCode, otherCode, badName, badCivic, noNumber;
     std::size_t rows = 0;
     while (auto row = civicFile->next()) {
         ++rows;
@@ -179,7 +184,9 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
         Street& street = streets[name];
         street.codes.insert(row->code);
         const CivicNumber civic = parseCivic(row->civic);
-        if (civic.number > 0)
+        if (civic.number > 0 && !writable(civic))
+            badCivic.add(row->line);
+        else if (civic.number > 0)
             street.civics.civics.emplace_back(civic, row->code);
         else
             noNumber.add(row->line, row->civic.empty() ? std::string() : "\"" + row->civic + "\"");
@@ -213,7 +220,15 @@ CiviciResult writeStreetSource(const std::string& cityName, const std::filesyste
     note(noStreet, "senza via");
     note(noCode, "senza C.A.P.");
     note(otherCode, "con un C.A.P. che non è di " + std::string(zone.name));
-    note(badName, "con un nome di via che non sta nel campo (40 caratteri di Windows-1252)");
+    note(badName, "con un nome di via che non si può scrivere nel campo (40 caratteri "
+                  "stampabili di Windows-1252)");
+    if (badCivic.rows > 0)
+        result.notes.push_back(label +
+                               ": righe con un numero civico che non si può scrivere "
+                               "(caratteri di controllo o fuori da Windows-1252): " +
+                               std::to_string(badCivic.rows) +
+                               " (le loro vie ci sono, senza quei numeri), la prima alla riga " +
+                               std::to_string(badCivic.firstLine));
     if (noNumber.rows > 0)
         result.notes.push_back(label +
                                ": righe senza numero civico: " + std::to_string(noNumber.rows) +

@@ -5,6 +5,7 @@
 #include "common/zone_cities.h"
 #include "data/data_counts.h"
 #include "data/data_files.h"
+#include "data/text_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,7 +332,7 @@ private:
         const auto form = utf8ToCp1252(postalCapitals(place.name).value_or(std::string()));
         if (!form || form->empty() ||
             form->size() > static_cast<std::size_t>(TLocalitaRec::LocField.capacity) ||
-            nameKeys(*form).empty()) {
+            hasControlByte(*form) || hasLowerCase(*form) || nameKeys(*form).empty()) {
             ++report.unwritableNames;
             return;
         }
@@ -469,8 +470,8 @@ std::vector<std::string> describeFrazioni(const FrazioniReport& r) {
     line(r.comuni, "scartate perché sono comuni (o altri nomi di comuni) della loro provincia");
     line(r.genericCodes, "scartate per il C.A.P. generico di un comune con più C.A.P.");
     line(r.formerCodes, "scartate per un C.A.P. che un comune aveva prima e nessuno ha ora");
-    line(r.unwritableNames,
-         "scartate perché il nome non sta nel campo (39 caratteri di Windows-1252)");
+    line(r.unwritableNames, "scartate perché il nome non si può scrivere nel campo (39 caratteri "
+                            "stampabili di Windows-1252)");
     line(r.longComuneNames,
          "scartate perché il nome del comune non sta nella seconda riga (33 caratteri)");
     line(r.withoutComune, "scartate perché la provincia non ha un comune in cui porle");

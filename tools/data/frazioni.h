@@ -23,7 +23,8 @@ struct FrazioniReport {
     // Dropped: the code is one that a comune of the province had before it
     // was given another, and that no comune has now.
     std::size_t formerCodes = 0;
-    // Dropped: the name cannot be stored (Windows-1252, 39 characters).
+    // Dropped: the name cannot be stored: in Windows-1252, within 39
+    // characters, printable, every letter with a capital.
     std::size_t unwritableNames = 0;
     // Dropped: the comune's name does not fit the second line (33 characters).
     std::size_t longComuneNames = 0;
