@@ -172,8 +172,8 @@ TEST_F(FrazioniFixture, AFrazionesCodeIsAcceptedForItsComune) {
                 ::testing::ElementsAre("cap non del comune;88816;cap di nessun comune"));
 }
 
-// GeoNames' real file, where it is at hand (never in CI): the frazioni the
-// issue of their users named.
+// GeoNames' real file, where it is at hand (never in CI): the frazioni that
+// users ask for most, found with their codes and comuni.
 TEST(FrazioniFromGeoNames, TheKnownPlacesAreFoundWithTheirCodesAndComuni) {
     const fs::path file = LUMETRA_GEONAMES_FILE;
     if (!fs::exists(file))
