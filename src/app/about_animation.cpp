@@ -18,9 +18,10 @@ const char* const kClosing = "chiudi";
 } // namespace
 
 AboutAnimation::AboutAnimation(InfoState& state, const CoverGeometry& closed, int areaWidth,
-                               const CreditsFont& areaFont, int ppi, const TextMetrics& metrics)
+                               const CreditsFont& areaFont, int ppi, const TextMetrics& metrics,
+                               bool geoNames)
     : s_(state), cover_(closed), areaWidth_(areaWidth), areaFont_(areaFont), ppi_(ppi),
-      metrics_(metrics) {}
+      metrics_(metrics), geoNames_(geoNames) {}
 
 void AboutAnimation::activate() {
     if (activated_)
@@ -97,7 +98,8 @@ CreditsDrawing AboutAnimation::creditsTick() {
     const CreditsFont font = pageFont(s_.CreditsPage, ppi_);
     CreditsDrawing drawing{
         areaFont_,
-        creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, ppi_, metrics_),
+        creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, ppi_, metrics_,
+                     geoNames_),
         font != areaFont_};
     areaFont_ = font;
     return drawing;

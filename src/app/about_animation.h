@@ -34,9 +34,11 @@ class AboutAnimation {
 public:
     // closed: the cover as laid out; areaWidth: the credits area's width;
     // areaFont: the area's font as laid out; ppi: the screen's pixels per
-    // inch, which sizes the pages' fonts.
+    // inch, which sizes the pages' fonts; geoNames: the credits end with
+    // GeoNames' (see creditsLines).
     AboutAnimation(InfoState& state, const CoverGeometry& closed, int areaWidth,
-                   const CreditsFont& areaFont, int ppi, const TextMetrics& metrics);
+                   const CreditsFont& areaFont, int ppi, const TextMetrics& metrics,
+                   bool geoNames = false);
 
     // The box became the active window: the first time, the closed cover's
     // width and picture position are recorded.
@@ -64,6 +66,7 @@ private:
     CreditsFont areaFont_;
     int ppi_;
     const TextMetrics& metrics_;
+    bool geoNames_;
     bool activated_ = false;
     bool creditsTimer_ = false; // the credits' timer runs
     bool coverTimer_ = false;   // the cover's timer runs

@@ -67,14 +67,14 @@ QFrame* bevelPanel(QWidget* parent, QFrame::Shadow shadow) {
 
 } // namespace
 
-AboutBox::AboutBox(InfoState& state, QWidget* parent)
+AboutBox::AboutBox(InfoState& state, QWidget* parent, bool geoNames)
     : FixedDialog(parent), metrics_(std::make_unique<FontMetrics>()) {
     setObjectName("AboutBox");
     buildLayout();
     animation_ = std::make_unique<AboutAnimation>(
         state, CoverGeometry{coverPanel_->x(), coverPanel_->width(), coverPicture_->x()},
         creditsArea_->width(), CreditsFont{CreditsColour::Blue, creditsArea_->font().pixelSize()},
-        logicalDpiY(), *metrics_);
+        logicalDpiY(), *metrics_, geoNames);
     connectHandlers();
 }
 

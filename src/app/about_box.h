@@ -22,7 +22,9 @@ struct InfoState;
 class AboutBox : public FixedDialog {
     Q_OBJECT
 public:
-    AboutBox(InfoState& state, QWidget* parent);
+    // geoNames: the program's data holds places from GeoNames, whose credit
+    // the credits then give.
+    AboutBox(InfoState& state, QWidget* parent, bool geoNames = false);
     ~AboutBox() override;
 
     // Whether the pointer is over the box.

@@ -1,7 +1,8 @@
 #include "app/credits.h"
 
 #include <cmath>
-#include <span>
+#include <iterator>
+#include <vector>
 
 namespace lumetra {
 namespace {
@@ -32,6 +33,11 @@ constexpr PageLine kDescriptionPage[] = {
     {"postali d'Italia.", 160, true},
 };
 
+// The last line of the description page while places from GeoNames are in
+// use, low enough to rise into the area before the page ends and to leave it
+// by its last tick.
+constexpr PageLine kGeoNamesLine{"Frazioni: GeoNames", 180, false};
+
 bool isAuthorPage(int page) {
     return page % 2 == 0;
 }
@@ -57,9 +63,15 @@ CreditsFont pageFont(int page, int ppi) {
 }
 
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      int ppi, const TextMetrics& metrics) {
-    const std::span<const PageLine> lines =
-        isAuthorPage(page) ? std::span<const PageLine>(kAuthorPage) : kDescriptionPage;
+                                      int ppi, const TextMetrics& metrics, bool geoNames) {
+    std::vector<PageLine> lines;
+    if (isAuthorPage(page)) {
+        lines.assign(std::begin(kAuthorPage), std::end(kAuthorPage));
+    } else {
+        lines.assign(std::begin(kDescriptionPage), std::end(kDescriptionPage));
+        if (geoNames)
+            lines.push_back(kGeoNamesLine);
+    }
     const int cell = metrics.cellHeight(font);
     // A design height on the screen, rounded down also above the area.
     auto scaled = [ppi](int y) { return static_cast<int>(std::floor(y * ppi / 96.0)); };

@@ -56,8 +56,10 @@ extern const std::string kBlankLine;
 // coordinate, so that the lines keep their spacing as their fonts grow. A
 // blank line starts where the cell of the text above it ends: however many
 // pixels the text rose since the last tick, what it left below its cell is
-// wiped, and nothing of the text itself.
+// wiped, and nothing of the text itself. With geoNames (the locality files
+// hold places from GeoNames, which asks to be credited), the description page
+// ends with their credit.
 std::vector<CreditsLine> creditsLines(int page, int offset, int areaWidth, const CreditsFont& font,
-                                      int ppi, const TextMetrics& metrics);
+                                      int ppi, const TextMetrics& metrics, bool geoNames = false);
 
 } // namespace lumetra

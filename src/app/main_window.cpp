@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/run_state.h"
+#include "common/geonames_note.h"
 #include "common/io_error.h"
 #include "common/zone_cities.h"
 #include "locality/locality_view.h"
@@ -250,7 +251,7 @@ void MainWindow::showAbout() {
                 results.enter();
         }
     } restore{*this, results, gridHadFocus};
-    AboutBox box(run_.about, this);
+    AboutBox box(run_.about, this, holdsGeoNamesPlaces(run_.folder.toStdString()));
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 // cover, the credits and OK, its two timers in virtual time, the hint line,
 // and what the credits area shows.
 #include "support/drive.h"
+#include "support/fixtures.h"
 #include "support/program_dir.h"
 
 #include <QColor>
@@ -243,6 +244,31 @@ TEST_F(AboutBox, TheCoverLeavesNoCreditsBehindIt) {
     // Before the closing, the same columns held the credits.
     auto before = snapshot(dir, "click Panel4\ntick Timer2 70\ntick Timer1 40");
     EXPECT_TRUE(before.inked(0, 61, 88));
+}
+
+// With places from GeoNames in the data, the description page ends with
+// their credit: 175 ticks into the page its own lines have left the area and
+// the credit alone is in it. Without them the area is empty then, and so it
+// is when the note beside the files stands for another localita.loc than
+// theirs (one put back by other means, as a package upgrade does).
+TEST_F(AboutBox, TheCreditsNameGeoNamesWhileItsPlacesAreInTheData) {
+    data::test::TempDir source;
+    const auto file = source.path() / "IT.txt";
+    data::test::writeBytes(file, "IT\t33020\tCasali Di Zuglio\tFriuli\t06\tUdine\tUD\t\t\t46.46"
+                                 "\t13.02\t\n");
+    const ProgramDir withPlaces(sampleLocalities(), sampleProvinces(), {}, file);
+    const QString script = "click Panel4\ntick Timer2 70\ntick Timer1 375";
+    // The credit at design y 180 lies at 5; the descenders of the line at
+    // 160 may still touch the area's first rows.
+    auto credit = snapshot(withPlaces, script);
+    EXPECT_TRUE(credit.inked(3, 20));
+    EXPECT_TRUE(credit.red());
+    EXPECT_FALSE(credit.inked(20, 61));
+    EXPECT_FALSE(snapshot(dir, script).inked(3, 61));
+
+    std::filesystem::copy_file(dir / "localita.loc", withPlaces / "localita.loc",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FALSE(snapshot(withPlaces, script).inked(3, 61));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -112,6 +114,32 @@ TEST(Credits, HeightsGrowWithTheScreen) {
                 }
             }
         }
+}
+
+// With places from GeoNames in the data, the description page ends with
+// their credit and its blank line, which at every resolution follow the
+// page's last line and leave the area by the page's last tick; the author
+// page stays as it is.
+TEST(Credits, GeoNamesEndsTheDescriptionPage) {
+    const FixedWidths widths(20);
+    for (const int ppi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(std::to_string(ppi) + " ppi");
+        const CreditsFont font = descriptionFont(ppi);
+        const auto plain = creditsLines(1, 0, 136, font, ppi, widths);
+        const auto with = creditsLines(1, 0, 136, font, ppi, widths, true);
+        ASSERT_EQ(with.size(), plain.size() + 1);
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), with.begin()));
+        const CreditsLine& credit = with[plain.size()];
+        EXPECT_EQ(credit.text, "Frazioni: GeoNames");
+        EXPECT_EQ(credit.y, 180 * ppi / 96);
+        EXPECT_GE(credit.y, plain[plain.size() - 2].y + font.pixels);
+        // No descenders: no blank line follows it.
+        EXPECT_EQ(with.back().text, "Frazioni: GeoNames");
+        const auto last = creditsLines(1, 199, 136, font, ppi, widths, true);
+        EXPECT_LE(last[plain.size()].y + font.pixels, 0);
+        EXPECT_EQ(creditsLines(0, 0, 136, authorFont(ppi), ppi, widths, true),
+                  creditsLines(0, 0, 136, authorFont(ppi), ppi, widths));
+    }
 }
 
 TEST(Credits, TextsAreCentredAndBlankLinesStartAtOne) {

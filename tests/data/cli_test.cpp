@@ -119,6 +119,57 @@ TEST(Cli, AZoneFolderThatCannotBeListedEndsTheBuildWithStatusOne) {
     EXPECT_THAT(built.err, HasSubstr("zone: impossibile leggere la cartella"));
 }
 
+// build --frazioni adds GeoNames' places and reports them on standard
+// output; civici writes a city's street source and reports the rows it left
+// out on standard error.
+TEST(Cli, FrazioniAndCiviciReportWhatTheyDid) {
+    TempDir source, work;
+    smallSources().write(source.path());
+    const auto places = work.path() / "IT.txt";
+    writeBytes(places, "IT\t00121\tEsquilino\tLazio\t07\tRoma\tRM\t\t\t41.9\t12.5\t\n");
+    const auto out = work.path() / "lumetra";
+    auto built = runTool("build --frazioni " + places.string() + " " + source.path().string() +
+                             " " + out.string(),
+                         work.path());
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_THAT(built.out, HasSubstr(": 13 località, 16 voci per C.A.P., "));
+    EXPECT_THAT(built.out, HasSubstr("\nFrazioni e località aggiunte da GeoNames: 1, con 1 voce "
+                                     "per C.A.P., da 1 riga del file:\n"));
+    EXPECT_TRUE(fs::exists(out / "frazioni.txt"));
+    // A plain build takes the frazioni and their note away.
+    ASSERT_EQ(runTool("build " + source.path().string() + " " + out.string(), work.path()).status,
+              0);
+    EXPECT_FALSE(fs::exists(out / "frazioni.txt"));
+
+    auto missing = runTool("build --frazioni " + (work.path() / "none.txt").string() + " " +
+                               source.path().string() + " " + out.string(),
+                           work.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.err, HasSubstr("none.txt: impossibile leggere il file"));
+
+    std::string civici = "COD_CIVICO;COMUNE;VIA;CIVICO;CIRCOSCRIZIONE;CAP\n";
+    for (int i = 0; i < 8; ++i)
+        civici += "1;TORINO;VIA " + std::to_string(i) + ";1;1;10121\n";
+    civici += "1;TORINO;VIA 9;1;1;\n";
+    writeBytes(work.path() / "civici.csv", civici);
+    auto written = runTool("civici Torino " + (work.path() / "civici.csv").string() + " " +
+                               (work.path() / "stradari").string(),
+                           work.path());
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_THAT(written.out, HasSubstr("zone/torino.csv scritto: 8 vie, 8 righe"));
+    EXPECT_EQ(written.err, "lumetra-data: civici.csv: righe senza C.A.P. lasciate fuori: 1, la "
+                           "prima alla riga 10\n");
+    auto refused = runTool("civici Milano " + (work.path() / "civici.csv").string() + " " +
+                               (work.path() / "stradari").string(),
+                           work.path());
+    EXPECT_EQ(refused.status, 1);
+    for (const char* wrong : {"civici torino", "build --frazioni IT.txt only-one"}) {
+        auto usage = runTool(wrong, work.path());
+        EXPECT_EQ(usage.status, 2) << wrong;
+        EXPECT_THAT(usage.err, ::testing::StartsWith("Uso: ")) << wrong;
+    }
+}
+
 struct NotAFile {
     const char* name;
     const char* file;

@@ -3,7 +3,9 @@
 # dependencies, its files and their owners and permissions, no street
 # directory in it whatever the build holds, the program unpacked from it
 # started on its data, and, installed with dpkg, a city added outside /usr
-# that stays through an upgrade and a removal and goes with a purge.
+# that stays through an upgrade and a removal and goes with a purge, and
+# frazioni added to the program's folder that an upgrade or a removal takes
+# away with their note.
 # shellcheck source=tests/packaging/lib.sh
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -101,11 +103,33 @@ install_round() {
         fail "lumetra-data build --zone: $(cat "$scratch/added.log")"
     expect_equal "the city added" "roma.loc roma.lox" "$(cities | xargs)"
 
+    # Frazioni added as the help says, from the CSV sources installed with
+    # the program, into its folder: an upgrade puts the package's locality
+    # files back and takes their note away; a removal takes both.
+    local program=$system/usr/$INSTALL_DIR
+    add_frazioni() {
+        printf 'IT\t00121\tLido Di Ostia Ponente\tLazio\t07\tRoma\tRM\t\t\t41.73\t12.27\t\n' \
+            >"$scratch/IT.txt"
+        "$system/usr/$BINDIR/lumetra-data" build --frazioni "$scratch/IT.txt" \
+            "$system/usr/$DATA_DIR" "$program" >"$scratch/frazioni.log" 2>&1 ||
+            fail "lumetra-data build --frazioni: $(cat "$scratch/frazioni.log")"
+        [[ -f $program/frazioni.txt ]] || fail "no note beside the frazioni"
+    }
+    add_frazioni
+    cmp -s "$program/localita.loc" "$root/usr/$INSTALL_DIR/localita.loc" &&
+        fail "the frazioni are not in the program's localita.loc"
+    expect_equal "the program's zone with frazioni" /var/lib/lumetra/zone \
+        "$(readlink "$program/zone")"
+
     run_dpkg --install "$deb"
     expect_equal "the city after an upgrade" "roma.loc roma.lox" "$(cities | xargs)"
     expect_equal "the program's zone after an upgrade" /var/lib/lumetra/zone \
         "$(readlink "$system/usr/$INSTALL_DIR/zone")"
+    cmp -s "$program/localita.loc" "$root/usr/$INSTALL_DIR/localita.loc" ||
+        fail "an upgrade left the frazioni's localita.loc"
+    [[ ! -e $program/frazioni.txt ]] || fail "an upgrade left the frazioni's note"
 
+    add_frazioni
     run_dpkg --remove lumetra
     [[ ! -e $system/usr/$INSTALL_DIR ]] || fail "removing the package left $INSTALL_DIR"
     expect_equal "the city after a removal" "roma.loc roma.lox" "$(cities | xargs)"

@@ -16,13 +16,13 @@ namespace lumetra::test {
 namespace fs = std::filesystem;
 
 ProgramDir::ProgramDir(const Rows& localita, const Rows& province,
-                       const std::map<std::string, Rows>& zone) {
+                       const std::map<std::string, Rows>& zone, const fs::path& frazioni) {
     char pattern[] = "/tmp/lumetra-windows-XXXXXX";
     if (!::mkdtemp(pattern))
         throw std::runtime_error("cannot make a temporary folder");
     root_ = pattern;
     dir_ = root_ / "program";
-    build(root_ / "source", localita, province, zone);
+    build(root_ / "source", localita, province, zone, frazioni);
     fs::create_directories(dir_ / "zone");
 }
 
@@ -32,7 +32,7 @@ void ProgramDir::rebuild(const Rows& localita, const Rows& province,
 }
 
 void ProgramDir::build(const fs::path& source, const Rows& localita, const Rows& province,
-                       const std::map<std::string, Rows>& zone) const {
+                       const std::map<std::string, Rows>& zone, const fs::path& frazioni) const {
     fs::remove_all(source);
     fs::create_directories(source / "zone");
     data::writeCsv(source / "localita.csv", data::test::localitaHeader(localita), localita);
@@ -40,7 +40,7 @@ void ProgramDir::build(const fs::path& source, const Rows& localita, const Rows&
     for (const auto& [base, streets] : zone)
         data::writeCsv(source / "zone" / (base + ".csv"),
                        {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, streets);
-    auto result = data::build(source, dir_);
+    auto result = data::build(source, dir_, data::BuildScope::Everything, frazioni);
     if (!result.ok) {
         std::string all;
         for (const auto& e : result.errors)

@@ -15,9 +15,12 @@ class ProgramDir {
 public:
     // localita rows: Loc, Pv, Rec, Cap, Bil, Note, Caps and, when they have
     // it, Alias; province rows: Pv, Nome;
-    // zone rows by city base name: Via, Denom, Pv, Cap, Uff, Civici.
+    // zone rows by city base name: Via, Denom, Pv, Cap, Uff, Civici;
+    // frazioni: a file of GeoNames' places (IT.txt's layout) whose frazioni
+    // the build adds, as `lumetra-data build --frazioni` does.
     ProgramDir(const Rows& localita, const Rows& province,
-               const std::map<std::string, Rows>& zone = {});
+               const std::map<std::string, Rows>& zone = {},
+               const std::filesystem::path& frazioni = {});
     ~ProgramDir();
     ProgramDir(const ProgramDir&) = delete;
     ProgramDir& operator=(const ProgramDir&) = delete;
@@ -36,7 +39,8 @@ public:
 
 private:
     void build(const std::filesystem::path& source, const Rows& localita, const Rows& province,
-               const std::map<std::string, Rows>& zone) const;
+               const std::map<std::string, Rows>& zone,
+               const std::filesystem::path& frazioni = {}) const;
 
     std::filesystem::path root_;
     std::filesystem::path dir_;

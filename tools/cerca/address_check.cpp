@@ -25,6 +25,13 @@ std::string joined(const std::vector<std::string>& codes) {
     return text;
 }
 
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
 bool holds(const std::vector<std::string>& codes, const std::string& code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -76,10 +83,26 @@ std::string AddressCheck::provinceCode(std::string_view text) const {
     return found == provinceByName_.end() ? key : found->second;
 }
 
+std::vector<std::string> AddressCheck::frazioniWith(const LocalityDirectory::Locality& comune,
+                                                    const std::string& code) const {
+    const LocalityDirectory::Locality& owner =
+        comune.comune >= 0 ? localities_.at(comune.comune) : comune;
+    std::vector<std::string> names;
+    if (comune.frazioneOf >= 0)
+        return names;
+    for (int record : owner.frazioni)
+        if (holds(localities_.at(record).codes, code))
+            names.push_back(localities_.at(record).name);
+    return names;
+}
+
 std::string AddressCheck::wrongCodeNote(const LocalityDirectory::Locality& comune,
                                         const std::string& code) const {
     if (isGenericCityCode(comune, code))
         return "codice generico di città: serve la via";
+    // Only a frazione written with its comune's own code comes here with one.
+    if (!comune.frazioni.empty() && holds(comune.codes, code))
+        return "cap del comune " + comune.name + ", non della frazione";
     if (localities_.hasCode(code))
         return "cap di un altro comune";
     return "cap di nessun comune";
@@ -110,24 +133,38 @@ Verdict AddressCheck::check(std::string_view comuneText, std::string_view provin
                 "provincia del comune: " + joined(provinces)};
     }
 
-    // The locality the code belongs to, or the first one of that name.
+    // The locality the code belongs to, else the one whose frazione it
+    // belongs to, else the first one of that name.
     const std::string code = normalCode(codeText);
-    int chosen = candidates.front();
-    for (int record : candidates)
-        if (holds(localities_.at(record).codes, code)) {
-            chosen = record;
-            break;
-        }
+    const auto ownCode = std::find_if(candidates.begin(), candidates.end(), [&](int record) {
+        return holds(localities_.at(record).codes, code);
+    });
+    const auto frazioneCode = std::find_if(candidates.begin(), candidates.end(), [&](int record) {
+        return !frazioniWith(localities_.at(record), code).empty();
+    });
+    const int chosen = ownCode != candidates.end()        ? *ownCode
+                       : frazioneCode != candidates.end() ? *frazioneCode
+                                                          : candidates.front();
     const LocalityDirectory::Locality& locality = localities_.at(chosen);
+    const int comuneRecord = locality.comune >= 0 ? locality.comune : locality.frazioneOf;
     const LocalityDirectory::Locality& comune =
-        locality.comune >= 0 ? localities_.at(locality.comune) : locality;
+        comuneRecord >= 0 ? localities_.at(comuneRecord) : locality;
     Verdict verdict{{}, joined(locality.codes), {}};
     if (locality.comune >= 0 && !localities_.isSecondName(locality))
         verdict.note = "comune attuale: " + comune.name;
+    if (locality.frazioneOf >= 0)
+        verdict.note = "frazione di " + comune.name;
+    const std::vector<std::string> frazioni = frazioniWith(locality, code);
     if (code.empty()) {
         verdict.outcome = CodeMissing;
     } else if (holds(locality.codes, code)) {
         verdict.outcome = Ok;
+    } else if (!frazioni.empty()) {
+        verdict.outcome = Ok;
+        const std::string whose =
+            (frazioni.size() == 1 ? "cap della frazione " : "cap delle frazioni ") +
+            joinedNames(frazioni);
+        verdict.note = verdict.note.empty() ? whose : verdict.note + "; " + whose;
     } else {
         verdict.outcome = CodeNotOfComune;
         const std::string why = wrongCodeNote(comune, code);

@@ -42,6 +42,10 @@ private:
     // The province code a text names: itself when it is two letters, else
     // the code of the province of that name; the text when it names none.
     std::string provinceCode(std::string_view text) const;
+    // The names of the frazioni of comune (a comune, or another name of one)
+    // found under code, in file order.
+    std::vector<std::string> frazioniWith(const LocalityDirectory::Locality& comune,
+                                          const std::string& code) const;
     // The note for a code that is not the comune's.
     std::string wrongCodeNote(const LocalityDirectory::Locality& comune,
                               const std::string& code) const;

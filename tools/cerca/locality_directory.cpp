@@ -68,12 +68,11 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
     localities_.reserve(static_cast<std::size_t>(loc.recordCount()));
     while (!loc.eof()) {
         const auto record = loc.read();
-        Locality locality{textOf(record, TLocalitaRec::LocField),
-                          textOf(record, TLocalitaRec::PvField),
-                          textOf(record, TLocalitaRec::BilField),
-                          textOf(record, TLocalitaRec::NoteField),
-                          {},
-                          -1};
+        Locality locality;
+        locality.name = textOf(record, TLocalitaRec::LocField);
+        locality.province = textOf(record, TLocalitaRec::PvField);
+        locality.secondName = textOf(record, TLocalitaRec::BilField);
+        locality.note = textOf(record, TLocalitaRec::NoteField);
         localities_.push_back(std::move(locality));
     }
     indexNames();
@@ -86,6 +85,21 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
             localities_[record].codes.emplace_back(own.substr(0, end));
             codes_.emplace(own.substr(0, end));
             own.remove_prefix(std::min(end + 1, own.size()));
+        }
+    }
+
+    for (std::size_t record = 0; record < localities_.size(); ++record) {
+        Locality& frazione = localities_[record];
+        if (frazione.codes.empty() || frazione.secondName.empty())
+            continue;
+        for (int comune : named(frazione.secondName)) {
+            Locality& owner = localities_[static_cast<std::size_t>(comune)];
+            if (comune != static_cast<int>(record) && owner.province == frazione.province &&
+                !owner.codes.empty() && owner.secondName != frazione.name) {
+                frazione.frazioneOf = comune;
+                owner.frazioni.push_back(static_cast<int>(record));
+                break;
+            }
         }
     }
 

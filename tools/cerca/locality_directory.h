@@ -46,6 +46,14 @@ public:
         // For another name of a comune (a second-language or former name, the
         // data's alias rows), the comune's 0-based record; -1 for a comune.
         int comune = -1;
+        // For a frazione, the 0-based record of its comune; -1 for any other
+        // locality. A frazione has postal codes of its own and its comune's
+        // name as its second name: a locality of the same province with
+        // postal codes of its own too, whose second name is not the
+        // frazione's (as a bilingual comune's would be).
+        int frazioneOf = -1;
+        // The 0-based records of a comune's frazioni, in file order.
+        std::vector<int> frazioni;
     };
 
     // Reads folder's localita.loc and locacap.cod whole. A missing file is a

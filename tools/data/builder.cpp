@@ -1,9 +1,11 @@
 #include "data/builder.h"
 
+#include "common/geonames_note.h"
 #include "data/data_counts.h"
 #include "data/data_files.h"
 #include "data/file_error.h"
 #include "data/file_steps.h"
+#include "data/frazioni.h"
 #include "data/layout.h"
 #include "data/output_switch.h"
 #include "data/sources.h"
@@ -14,13 +16,24 @@ namespace lumetra::data {
 namespace fs = std::filesystem;
 namespace {
 
-template <class Rec>
-void writeRecords(FileSteps& steps, const fs::path& file, const std::vector<Rec>& records) {
+template <class Rec> std::vector<std::uint8_t> encodeRecords(const std::vector<Rec>& records) {
     std::vector<std::uint8_t> bytes(records.size() * Rec::Size);
     for (std::size_t i = 0; i < records.size(); ++i)
         records[i].encode(std::span(bytes).subspan(i * Rec::Size, Rec::Size));
-    steps.writeFile(file, bytes);
+    return bytes;
 }
+
+template <class Rec>
+void writeRecords(FileSteps& steps, const fs::path& file, const std::vector<Rec>& records) {
+    steps.writeFile(file, encodeRecords(records));
+}
+
+// The places from GeoNames that a whole build adds: the file's name and how
+// many; none without --frazioni.
+struct AddedPlaces {
+    std::string source;
+    std::size_t count = 0;
+};
 
 // Writes the files of each city into dir / zone and gives the paths that the
 // build owns, relative to dir: the files written and the civic files of
@@ -44,8 +57,19 @@ std::set<fs::path> writeCities(FileSteps& steps, const fs::path& dir, const fs::
 // Writes the data files into dir and gives every path that the build owns,
 // relative to dir.
 std::set<fs::path> writeAll(FileSteps& steps, const fs::path& dir, const LocalityFiles& loc,
-                            const std::vector<CityFiles>& cities) {
+                            const std::vector<CityFiles>& cities, const AddedPlaces& places) {
     std::set<fs::path> built;
+    // The note is the build's whether written or not: one of an earlier
+    // build with places goes when this one has none.
+    built.insert(GeoNamesNoteFile);
+    if (places.count > 0) {
+        const auto bytes = encodeRecords(loc.localities);
+        const std::string note = geoNamesNote(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            places.count, places.source);
+        steps.writeFile(dir / GeoNamesNoteFile,
+                        std::vector<std::uint8_t>(note.begin(), note.end()));
+    }
     auto put = [&](const fs::path& name, const auto& records) {
         writeRecords(steps, dir / name, records);
         built.insert(name);
@@ -90,13 +114,14 @@ fs::path followLink(const fs::path& folder) {
 
 } // namespace
 
-BuildResult build(const fs::path& source, const fs::path& output, BuildScope scope) {
+BuildResult build(const fs::path& source, const fs::path& output, BuildScope scope,
+                  const fs::path& frazioni) {
     FileSteps steps;
-    return build(source, output, steps, scope);
+    return build(source, output, steps, scope, frazioni);
 }
 
 BuildResult build(const fs::path& source, const fs::path& output, FileSteps& steps,
-                  BuildScope scope) {
+                  BuildScope scope, const fs::path& frazioni) {
     BuildResult result;
     const bool everything = scope == BuildScope::Everything;
     Sources sources =
@@ -104,6 +129,13 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
     if (!everything && result.errors.empty() && sources.cities.empty())
         result.errors.push_back("zone: nessuno stradario <città>.csv in " +
                                 (source / "zone").string());
+    AddedPlaces places{frazioni.filename().string()};
+    std::vector<std::string> placesReport;
+    if (everything && !frazioni.empty() && result.errors.empty()) {
+        const auto report = addFrazioni(frazioni, places.source, sources, result.errors);
+        places.count = report.frazioni;
+        placesReport = describeFrazioni(report);
+    }
     if (!result.errors.empty())
         return result;
 
@@ -126,7 +158,7 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
             throw std::runtime_error("zone è un collegamento a una cartella: gli stradari vi si "
                                      "costruiscono con lumetra-data build --zone");
         OutputSwitch replacement(folder, steps);
-        replacement.complete(everything ? writeAll(steps, replacement.staged(), loc, cities)
+        replacement.complete(everything ? writeAll(steps, replacement.staged(), loc, cities, places)
                                         : writeCities(steps, replacement.staged(), {}, cities));
         for (const auto& note : replacement.switchIn())
             result.notes.push_back(folder.string() + ": " + note);
@@ -138,6 +170,8 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
     result.summary = everything ? summary(loc, cities, folder)
                                 : "File delle vie costruiti in " + folder.string() + ": " +
                                       counted(cities.size(), "città", "città");
+    for (const auto& line : placesReport)
+        result.summary += "\n" + line;
     return result;
 }
 

@@ -31,11 +31,16 @@ struct BuildResult {
 // holds the seven locality files and the files of each city of the sources;
 // everything else of the old folder is kept, the files of cities without a
 // source among them. `ok` is true only once the new folder is in place.
+// With `frazioni`, GeoNames' postal-code file, a whole build adds its places
+// to the localities (see frazioni.h) and leaves its note (GeoNamesNoteFile)
+// beside them; without it, a whole build leaves no note.
 BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output,
-                  BuildScope scope = BuildScope::Everything);
+                  BuildScope scope = BuildScope::Everything,
+                  const std::filesystem::path& frazioni = {});
 
 // The same, through the given filesystem steps.
 BuildResult build(const std::filesystem::path& source, const std::filesystem::path& output,
-                  FileSteps& steps, BuildScope scope = BuildScope::Everything);
+                  FileSteps& steps, BuildScope scope = BuildScope::Everything,
+                  const std::filesystem::path& frazioni = {});
 
 } // namespace lumetra::data

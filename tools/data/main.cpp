@@ -2,6 +2,7 @@
 // invariants of a folder of record files.
 #include "data/builder.h"
 #include "data/checker.h"
+#include "data/civici.h"
 #include "data/data_counts.h"
 
 #include <iostream>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr const char* Usage = "Uso: lumetra-data build [--zone] SORGENTE DESTINAZIONE\n"
+                              "     lumetra-data build --frazioni IT.txt SORGENTE DESTINAZIONE\n"
+                              "     lumetra-data civici CITTÀ FILE SORGENTE\n"
                               "     lumetra-data check CARTELLA\n"
                               "     lumetra-data --help | --version\n";
 
@@ -26,6 +29,14 @@ constexpr const char* Help =
     "                               SORGENTE/zone/<città>.csv e ricostruisce\n"
     "                               DESTINAZIONE/zone (o la cartella a cui punta),\n"
     "                               senza toccare il resto\n"
+    "  build --frazioni IT.txt SORGENTE DESTINAZIONE\n"
+    "                               come build, con le frazioni e località dei\n"
+    "                               codici postali di GeoNames (IT.txt, da\n"
+    "                               https://download.geonames.org/export/zip/IT.zip;\n"
+    "                               licenza CC BY 4.0, credito GeoNames)\n"
+    "  civici CITTÀ FILE SORGENTE   scrive SORGENTE/zone/<città>.csv, la sorgente\n"
+    "                               dello stradario, dal file dei numeri civici di\n"
+    "                               Torino o di Bologna; poi build --zone\n"
     "  check CARTELLA               controlla i file dei dati di CARTELLA e segnala\n"
     "                               ogni incoerenza\n"
     "  -h, --help                   mostra questo aiuto ed esce\n"
@@ -34,8 +45,9 @@ constexpr const char* Help =
     "I dati del programma si cambiano solo con lumetra-data build, mai copiando file\n"
     "sopra quelli del programma mentre Lumetra è aperto.\n";
 
-int runBuild(const char* source, const char* output, lumetra::data::BuildScope scope) {
-    auto result = lumetra::data::build(source, output, scope);
+int runBuild(const char* source, const char* output, lumetra::data::BuildScope scope,
+             const char* frazioni = "") {
+    auto result = lumetra::data::build(source, output, scope, frazioni);
     for (const auto& error : result.errors)
         std::cerr << error << '\n';
     if (!result.ok) {
@@ -44,6 +56,18 @@ int runBuild(const char* source, const char* output, lumetra::data::BuildScope s
     }
     for (const auto& note : result.notes)
         std::cerr << "lumetra-data: " << note << '\n';
+    std::cout << result.summary << '\n';
+    return 0;
+}
+
+int runCivici(const char* city, const char* file, const char* source) {
+    auto result = lumetra::data::writeStreetSource(city, file, source);
+    for (const auto& error : result.errors)
+        std::cerr << "lumetra-data: " << error << '\n';
+    for (const auto& note : result.notes)
+        std::cerr << "lumetra-data: " << note << '\n';
+    if (!result.ok)
+        return 1;
     std::cout << result.summary << '\n';
     return 0;
 }
@@ -74,8 +98,13 @@ int main(int argc, char** argv) {
         std::cout << "lumetra-data " LUMETRA_VERSION "\n";
         return 0;
     }
-    const bool streets = argc > 2 && std::string_view(argv[2]) == "--zone";
-    if (command == "build" && !streets && argc == 4)
+    const std::string_view option = argc > 2 ? argv[2] : "";
+    const bool streets = option == "--zone";
+    if (command == "build" && option == "--frazioni" && argc == 6)
+        return runBuild(argv[4], argv[5], lumetra::data::BuildScope::Everything, argv[3]);
+    if (command == "civici" && argc == 5)
+        return runCivici(argv[2], argv[3], argv[4]);
+    if (command == "build" && !option.starts_with("--") && argc == 4)
         return runBuild(argv[2], argv[3], lumetra::data::BuildScope::Everything);
     if (command == "build" && streets && argc == 5)
         return runBuild(argv[3], argv[4], lumetra::data::BuildScope::Streets);

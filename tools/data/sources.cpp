@@ -272,15 +272,10 @@ private:
         return inQuotes(utf8) + " non si può scrivere in Windows-1252";
     }
 
-    // Names the first character that no field may hold: a record holds one
-    // line of printable text, and the program's texts end at a NUL. Control
-    // characters are those of C0, DEL and the C1 ones that Windows-1252
-    // keeps (its bytes 81, 8D, 8F, 90 and 9D).
+    // Names the first character that no field may hold (isControlByte).
     static std::optional<std::string> forbiddenCharacter(std::string_view text) {
         auto control = std::find_if(text.begin(), text.end(), [](char c) {
-            auto byte = static_cast<unsigned char>(c);
-            return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
-                   byte == 0x90 || byte == 0x9D;
+            return isControlByte(static_cast<unsigned char>(c));
         });
         if (control == text.end())
             return std::nullopt;

@@ -28,6 +28,15 @@ bool hasLowerCase(std::string_view cp1252) {
                        [](char c) { return isLowerCaseByte(static_cast<unsigned char>(c)); });
 }
 
+bool isControlByte(unsigned char c) {
+    return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+bool hasControlByte(std::string_view cp1252) {
+    return std::any_of(cp1252.begin(), cp1252.end(),
+                       [](char c) { return isControlByte(static_cast<unsigned char>(c)); });
+}
+
 bool isPostalCode(std::string_view text) {
     return text.size() == 5 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -9,6 +9,15 @@ namespace lumetra::data {
 // included although the code page has no capital for them).
 bool hasLowerCase(std::string_view cp1252);
 
+// Whether a Windows-1252 byte is a control character, which no field may
+// hold: a record holds one line of printable text, and the program's texts
+// end at a NUL. Those of C0, DEL and the C1 ones that Windows-1252 keeps
+// (its bytes 81, 8D, 8F, 90 and 9D).
+bool isControlByte(unsigned char c);
+
+// Whether Windows-1252 text holds a control character.
+bool hasControlByte(std::string_view cp1252);
+
 // Five digits.
 bool isPostalCode(std::string_view text);
 
