@@ -108,6 +108,40 @@ TEST_P(SameRows, OnAFixture) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SameRows, ::testing::ValuesIn(kModes), CaseName());
 
+// A city with several codes found by its province: the window shows no code,
+// as it does by name, and the tool every code of the comune; neither shows
+// what the province ordering's entry holds.
+TEST(SameRowsByProvince, ACityWithSeveralCodesHasTheCodesOfItsComune) {
+    const ProgramDir dir{sampleLocalities(), sampleProvinces()};
+    const struct {
+        const char* province;
+        const char* windowRow;
+        const char* toolRow;
+    } cases[] = {
+        {"RM", "ROMA|RM|", "ROMA\tRM\t00118 00199\t\tCAP DA 00118 A 00199"},
+        {"BA", "BARI|BA|", "BARI\tBA\t70121 70123\t\tCAP DA 70121 A 70123"},
+    };
+    QString script = "menu perProvincia1\n";
+    for (const auto& c : cases)
+        script += QString("type %1\nstate\nkey Escape\n").arg(c.province);
+    const std::vector<QJsonObject> states = drive(dir.path(), script).states();
+    ASSERT_EQ(states.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].province);
+        EXPECT_EQ(rows(states[i]["StringGrid1"].toObject()).front(), cases[i].windowRow);
+        const CercaRun run = cerca(dir.path(), {"--provincia", cases[i].province});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(QString::fromUtf8(run.out).section('\n', 0, 0), cases[i].toolRow);
+    }
+
+    // On the bundled data, Rome's 73 codes, as a search by name gives them.
+    const CercaRun byName = cerca({"roma"});
+    const CercaRun byProvince = cerca({"--provincia", "RM"});
+    const QString romeByName = QString::fromUtf8(byName.out).section('\n', 0, 0);
+    ASSERT_EQ(romeByName.section('\t', 2, 2).split(' ').size(), 73) << romeByName.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(byProvince.out).split('\n').contains(romeByName));
+}
+
 // How many entries of the bundled sources' orderings a text begins, counted
 // from localita.csv: every name in locality mode; in the other modes every
 // code of a locality that is not another name of one (an alias), and every
