@@ -142,6 +142,38 @@ TEST(SameRowsByProvince, ACityWithSeveralCodesHasTheCodesOfItsComune) {
     EXPECT_TRUE(QString::fromUtf8(byProvince.out).split('\n').contains(romeByName));
 }
 
+// Two localities of one name in one province are one suggestion, in the
+// window and in the tool alike; the same name in another province is
+// another; the five shown are five different ones.
+TEST(SameSuggestions, EachNameAndProvinceOnce) {
+    Rows localities = sampleLocalities();
+    for (const char* province : {"BZ", "TN", "BZ"})
+        localities.push_back({"SAN MARTINO", province, "", "39010", "", "", ""});
+    localities.push_back({"SAN MARTINO CANAVESE", "TO", "", "10010", "", "", ""});
+    localities.push_back({"SAN MARTINO DI LUPARI", "PD", "", "35018", "", "", ""});
+    localities.push_back({"SAN MARTINO BUON ALBERGO", "VR", "", "37036", "", "", ""});
+    localities.push_back({"SAN MARTINO AL TAGLIAMENTO", "PN", "", "33098", "", "", ""});
+    Rows provinces = sampleProvinces();
+    for (const char* province : {"TN", "TO", "VR", "PN"})
+        provinces.push_back({province, province});
+    const ProgramDir dir{localities, provinces};
+    const QStringList expected{"SAN MARTINO (BZ)", "SAN MARTINO (TN)", "SAN MARTINO CANAVESE (TO)",
+                               "SAN MARTINO DI LUPARI (PD)", "SAN MARTINO BUON ALBERGO (VR)"};
+
+    const QJsonObject box = drive(dir.path(), "type s martino\nstate").state()["Cerca"].toObject();
+    EXPECT_TRUE(box["noMatch"].toBool());
+    EXPECT_EQ(box["suggestions"].toArray(), QJsonArray::fromStringList(expected));
+
+    const CercaRun run = cerca(dir.path(), {"s martino"});
+    EXPECT_EQ(run.status, 1);
+    QStringList suggested = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(suggested.isEmpty());
+    suggested.removeFirst(); // "Nessuna località comincia con ..."
+    for (QString& line : suggested)
+        line = line.trimmed();
+    EXPECT_EQ(suggested, expected);
+}
+
 // How many entries of the bundled sources' orderings a text begins, counted
 // from localita.csv: every name in locality mode; in the other modes every
 // code of a locality that is not another name of one (an alias), and every
