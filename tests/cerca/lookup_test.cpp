@@ -142,6 +142,27 @@ TEST(CommandLineLookup, MissingOrDamagedDataIsADataError) {
     }
 }
 
+// 32,767 localities, the most 16-bit record numbers reach, are read to the
+// last in every mode; a localita.loc of one record more is refused, naming
+// the file.
+TEST(CommandLineLookup, ReadsTheMostRecordsTheFormatAllows) {
+    const ProgramDir dir{numberedLocalities(32767), sampleProvinces()};
+    const char* const last = "L32766\tMI\t42766\t\t\n";
+    EXPECT_EQ(cerca(dir.path(), {"L32766"}).out, last);
+    EXPECT_EQ(cerca(dir.path(), {"--cap", "42766"}).out, last);
+    const CercaRun province = cerca(dir.path(), {"--provincia", "MI"});
+    EXPECT_EQ(province.rows().size(), 32767u);
+    EXPECT_TRUE(province.out.endsWith("L9999\tMI\t19999\t\t\n"));
+
+    const std::string loc = data::test::readBytes(dir / "localita.loc");
+    data::test::writeBytes(dir / "localita.loc", loc + loc.substr(0, TLocalitaRec::Size));
+    const CercaRun refused = cerca(dir.path(), {"L0"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.contains("localita.loc: file troppo grande: 32768 record"))
+        << refused.err.toStdString();
+}
+
 // The tool reads only: a folder it may not write into is searched all the
 // same, and it is left as it was.
 TEST(CommandLineLookup, ReadsOnly) {

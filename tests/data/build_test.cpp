@@ -9,9 +9,14 @@
 #include "data/checker.h"
 #include "support/case_name.h"
 #include "support/fixtures.h"
+#include "support/program_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace lumetra::data::test {
 namespace {
@@ -193,6 +198,66 @@ TEST_F(BuildRoundTrip, RebuildIntoTheFolderReplacesOurFilesAndLeavesOthersAlone)
     EXPECT_THAT(check(out()), IsEmpty());
     // No temporary folder is left beside the output.
     EXPECT_EQ(std::distance(fs::directory_iterator(output.path()), fs::directory_iterator()), 1);
+}
+
+// 32,767 records, the most 16-bit record numbers reach, in every ordering
+// and in a city's street file: built, every number in place, and passing
+// the check; one locality or one postal-code entry more is refused.
+TEST(BuildLimits, TheMostRecordsSixteenBitNumbersReach) {
+    constexpr int Most = 32767;
+    const SourceFixture atTheLimit{lumetra::test::numberedLocalities(Most),
+                                   {{"MI", "Milano"}},
+                                   {{"roma", lumetra::test::numberedStreets(Most)}}};
+    TempDir source, output;
+    atTheLimit.write(source.path());
+    const auto result = build(source.path(), output.path());
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    EXPECT_THAT(check(output.path()), IsEmpty());
+    // Sorted byte-wise, L9999 comes last; every entry of the other two
+    // orderings leads to a locality of its own.
+    const auto localities = readRecords<TLocalitaRec>(output.path() / "localita.loc");
+    ASSERT_EQ(localities.size(), std::size_t{Most});
+    EXPECT_EQ(localities.back().Loc, "L9999");
+    auto everyLocalityOnce = [](const auto& entries) {
+        std::vector<int> nums;
+        for (const auto& entry : entries)
+            nums.push_back(entry.Num);
+        std::sort(nums.begin(), nums.end());
+        std::vector<int> expected(Most);
+        std::iota(expected.begin(), expected.end(), 1);
+        return nums == expected;
+    };
+    EXPECT_TRUE(everyLocalityOnce(readRecords<TCapIndiceRec>(output.path() / "locacap.cod")));
+    EXPECT_TRUE(everyLocalityOnce(readRecords<TPvIndiceRec>(output.path() / "locapv.cod")));
+    EXPECT_EQ(indexEntries(output.path() / "localita.lox").back(), (Entry{"L99", 32658}));
+    const auto streets = readRecords<TViaRec>(output.path() / "zone" / "roma.loc");
+    ASSERT_EQ(streets.size(), std::size_t{Most});
+    EXPECT_EQ(streets.back().Via, "VIA S9999");
+
+    const struct {
+        const char* name;
+        std::function<void(SourceFixture&)> grow;
+        const char* error;
+    } beyond[] = {
+        {"OneLocalityMore",
+         [](SourceFixture& f) { f.localita.push_back(lumetra::test::numberedLocalities(1)[0]); },
+         "localita.csv:32769: righe: più di 32767 località, ne stanno al massimo 32767"},
+        {"OnePostalCodeEntryMore", [](SourceFixture& f) { f.localita[0][6] = "10000 99999"; },
+         "localita.csv:32769: Caps: 32768 voci per C.A.P."},
+    };
+    for (const auto& c : beyond) {
+        SCOPED_TRACE(c.name);
+        SourceFixture sources = atTheLimit;
+        sources.zone.clear();
+        c.grow(sources);
+        TempDir more, refused;
+        sources.write(more.path());
+        const auto failed = build(more.path(), refused.path() / "lumetra");
+        EXPECT_FALSE(failed.ok);
+        EXPECT_THAT(failed.errors, ::testing::Contains(::testing::StartsWith(c.error)))
+            << ::testing::PrintToString(failed.errors);
+        EXPECT_FALSE(fs::exists(refused.path() / "lumetra"));
+    }
 }
 
 // A source CSV as a spreadsheet saves it, beginning with a UTF-8 byte order
