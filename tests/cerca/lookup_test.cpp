@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lumetra::test {
 namespace {
 
@@ -56,6 +58,34 @@ TEST(CommandLineLookup, JsonLinesHoldTheSameFields) {
     EXPECT_EQ(city["Cap"].toArray().first().toString(), "00118");
 }
 
+// Quotes, backslashes and control characters are escaped, so that every line
+// is JSON whatever the files hold: a note the builder takes with a quote and
+// a backslash, and control characters a damaged record holds.
+TEST(CommandLineLookup, JsonLinesEscapeWhatJsonMust) {
+    Rows localities = sampleLocalities();
+    localities[5][5] = "VIA \"NUOVA\" \\ VECCHIA"; // ACERRA's note
+    const ProgramDir dir{localities, sampleProvinces()};
+    auto noteOf = [&] {
+        const CercaRun run = cerca(dir.path(), {"--json", "ACERRA"});
+        QJsonParseError error{};
+        const QJsonObject row = QJsonDocument::fromJson(run.out, &error).object();
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+        // JSON holds no control character but escaped; the line ends the row.
+        EXPECT_TRUE(std::none_of(run.out.begin(), run.out.end() - 1, [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) << run.out.toStdString();
+        return row["Note"].toString();
+    };
+    EXPECT_EQ(noteOf(), "VIA \"NUOVA\" \\ VECCHIA");
+    // ACERRA is the fourth record; its note's first characters.
+    const std::size_t note = TLocalitaRec::NoteField.offset + 1;
+    for (const int control : {0x01, 0x1F}) {
+        SCOPED_TRACE(control);
+        patchRecord(dir / "localita.loc", TLocalitaRec::Size, 3, note, {control});
+        EXPECT_EQ(noteOf(), QString(QChar(control)) + "IA \"NUOVA\" \\ VECCHIA");
+    }
+}
+
 // Nothing found: status 1, nothing on standard output, and in locality mode
 // the names the search suggests on standard error.
 TEST(CommandLineLookup, NothingFoundSuggestsNames) {
@@ -77,6 +107,12 @@ TEST(CommandLineLookup, NothingFoundSuggestsNames) {
     const CercaRun nothing = cerca({"QQQQQ"});
     EXPECT_EQ(nothing.status, 1);
     EXPECT_EQ(nothing.err, "");
+
+    // A text Windows-1252 cannot write, which no search box takes, begins
+    // nothing.
+    const CercaRun unwritable = cerca({"Łódź"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.out, "");
 }
 
 TEST(CommandLineLookup, WrongArgumentsAreUsageErrors) {
