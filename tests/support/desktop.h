@@ -24,7 +24,6 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    const QString& display() const { return display_; }
     // What the scenario driver takes to run its windows here.
     QStringList environment() const;
     // What a program run on this display prints on its standard output,

@@ -63,7 +63,7 @@ public:
 private:
     QProcess process_;
     QByteArray output_;
-    int states_ = 0; // the states printed so far
+    int states_ = 0; // the states asked for so far, each step's last among them
 };
 
 // An offscreen screen of 1600 × 1200 pixels at ppi pixels per inch, for the

@@ -297,7 +297,7 @@ QJsonValue focusRingJson() {
 }
 
 // Where each window that is shown lies on the screen, by its object name:
-// its frame's rectangle. A menu or a list that pops up is not a window.
+// its frame's rectangle. A menu that pops up is not a window.
 QJsonObject windowsJson() {
     QJsonObject windows;
     for (const QWidget* top : QApplication::topLevelWidgets()) {
