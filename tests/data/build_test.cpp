@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 
 namespace lumetra::data::test {
@@ -202,7 +201,8 @@ TEST_F(BuildRoundTrip, RebuildIntoTheFolderReplacesOurFilesAndLeavesOthersAlone)
 
 // 32,767 records, the most 16-bit record numbers reach, in every ordering
 // and in a city's street file: built, every number in place, and passing
-// the check; one locality or one postal-code entry more is refused.
+// the check; one postal-code entry more is refused (one row more, in
+// build_errors_test.cpp).
 TEST(BuildLimits, TheMostRecordsSixteenBitNumbersReach) {
     constexpr int Most = 32767;
     const SourceFixture atTheLimit{lumetra::test::numberedLocalities(Most),
@@ -234,30 +234,17 @@ TEST(BuildLimits, TheMostRecordsSixteenBitNumbersReach) {
     ASSERT_EQ(streets.size(), std::size_t{Most});
     EXPECT_EQ(streets.back().Via, "VIA S9999");
 
-    const struct {
-        const char* name;
-        std::function<void(SourceFixture&)> grow;
-        const char* error;
-    } beyond[] = {
-        {"OneLocalityMore",
-         [](SourceFixture& f) { f.localita.push_back(lumetra::test::numberedLocalities(1)[0]); },
-         "localita.csv:32769: righe: più di 32767 località, ne stanno al massimo 32767"},
-        {"OnePostalCodeEntryMore", [](SourceFixture& f) { f.localita[0][6] = "10000 99999"; },
-         "localita.csv:32769: Caps: 32768 voci per C.A.P."},
-    };
-    for (const auto& c : beyond) {
-        SCOPED_TRACE(c.name);
-        SourceFixture sources = atTheLimit;
-        sources.zone.clear();
-        c.grow(sources);
-        TempDir more, refused;
-        sources.write(more.path());
-        const auto failed = build(more.path(), refused.path() / "lumetra");
-        EXPECT_FALSE(failed.ok);
-        EXPECT_THAT(failed.errors, ::testing::Contains(::testing::StartsWith(c.error)))
-            << ::testing::PrintToString(failed.errors);
-        EXPECT_FALSE(fs::exists(refused.path() / "lumetra"));
-    }
+    SourceFixture oneCodeMore = atTheLimit;
+    oneCodeMore.zone.clear();
+    oneCodeMore.localita[0][6] = "10000 99999";
+    TempDir more, refused;
+    oneCodeMore.write(more.path());
+    const auto failed = build(more.path(), refused.path() / "lumetra");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_THAT(failed.errors, ::testing::Contains(::testing::StartsWith(
+                                   "localita.csv:32769: Caps: 32768 voci per C.A.P.")))
+        << ::testing::PrintToString(failed.errors);
+    EXPECT_FALSE(fs::exists(refused.path() / "lumetra"));
 }
 
 // A source CSV as a spreadsheet saves it, beginning with a UTF-8 byte order
