@@ -431,6 +431,25 @@ TEST_F(BuildStreets, AWholeBuildWithCitiesLeavesALinkedZoneToTheStreetsBuild) {
     EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
 }
 
+// A whole build without cities, as the installed program's localities are
+// rebuilt, is the whole build's to do: the localities are new, and the zone
+// stays the link it was, its cities untouched.
+TEST_F(BuildStreets, AWholeBuildWithoutCitiesKeepsALinkedZone) {
+    const auto zoneFiles = snapshot(zone());
+    auto renamed = smallSources();
+    renamed.zone.clear();
+    renamed.localita[0][0] = "ZUNGRI";
+    TempDir localities;
+    renamed.write(localities.path());
+
+    auto result = build(localities.path(), program());
+
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    EXPECT_EQ(readRecords<TLocalitaRec>(program() / "localita.loc").back().Loc, "ZUNGRI");
+    EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+    EXPECT_EQ(snapshot(zone()), zoneFiles);
+}
+
 // A street file with an error, or a source without any, leaves the zone
 // folder as it was.
 TEST_F(BuildStreets, ABadStreetFileOrNoneLeavesTheZoneFolderAsItWas) {
