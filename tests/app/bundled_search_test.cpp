@@ -74,6 +74,20 @@ const TypedCase kTyped[] = {
 
 INSTANTIATE_TEST_SUITE_P(Typed, BundledSearch, ::testing::ValuesIn(kTyped), CaseName());
 
+// Rome has several codes: its row shows none, as by name, when the grid is
+// paged to it among the comuni of its province (whose ordering's entries
+// hold no code).
+TEST(BundledSearchByProvince, ACityWithSeveralCodesShowsNone) {
+    QString script = "menu perProvincia1\ntype RM\nkey Return\n";
+    for (int page = 0; page < 13; ++page)
+        script += "key PageDown\n";
+    const QJsonObject grid =
+        drive(LUMETRA_PROGRAM_DIR, script + "state").state()["StringGrid1"].toObject();
+    const std::vector<QString> shown = rows(grid);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "ROMA|RM|"), shown.end())
+        << QStringList(shown.begin(), shown.end()).join(' ').toStdString();
+}
+
 // What a user most likely meant by a name the postal form writes otherwise:
 // the first suggestion, taken with Down and Enter, finds it.
 TEST(BundledSuggestions, TheFirstLeadsToWhatWasMeant) {

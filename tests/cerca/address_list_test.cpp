@@ -5,6 +5,7 @@
 #include "cerca/cerca_run.h"
 #include "data/csv_reader.h"
 #include "support/fixtures.h"
+#include "support/program_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,33 @@ const Row kRows[] = {
     {"  città di castello ", "pg", "06012", "ok", "06012", ""},
     {"Roma", "RM", "00185", "ok", nullptr, ""},
     {"Roma", "Roma", "118", "ok", nullptr, ""},
+    // Codes a spreadsheet kept as numbers, without their leading zeros.
+    {"Viterbo", "VT", "1100", "ok", "01100", ""},
+    {"Casape", "RM", "10", "ok", "00010", ""},
+    // Spaces and tabs around a cell are not part of it.
+    {"\tViterbo ", " VT\t", "\t01100 ", "ok", "01100", ""},
     {"ROMA", "RM", "00100", "cap non del comune", nullptr,
      "codice generico di città: serve la via"},
     {"Venezia", "VE", "30170", "cap non del comune", nullptr,
      "codice generico di città: serve la via"},
     // Another city's generic code, which is no comune's own.
     {"Milano", "MI", "00100", "cap non del comune", nullptr, "cap di nessun comune"},
+    // Trieste's generic code given to Gorizia, whose one code (34170) shares
+    // its first digits: Gorizia's code does not depend on the street.
+    {"Gorizia", "GO", "34100", "cap non del comune", "34170", "cap di nessun comune"},
     {"Quero Vas", "BL", "32038", "ok", "32038", "comune attuale: SETTEVILLE"},
+    {"Quero Vas", "BL", "32100", "cap non del comune", "32038",
+     "comune attuale: SETTEVILLE; cap di un altro comune"},
     {"Monteciccardo", "PU", "61122", "ok", "61121 61122", "comune attuale: PESARO"},
     {"Bozen", "BZ", "39100", "ok", "39100", ""},
     {"Segrate", "MI", "20090", "cap non del comune", "20054", "cap di un altro comune"},
     {"Segrate", "MI", "20999", "cap non del comune", "20054", "cap di nessun comune"},
     {"Bolzano", "TN", "39100", "provincia diversa", "39100", "provincia del comune: BZ"},
+    // Corvara is a comune of Pescara and the Ladin name of Corvara in Badia
+    // (BZ): each name has the codes of the comune in its own province.
+    {"Corvara", "BZ", "39033", "ok", "39033", ""},
+    {"Corvara", "PE", "65020", "ok", "65020", ""},
+    {"Corvara", "BZ", "65020", "cap non del comune", "39033", "cap di un altro comune"},
     {"Castro", "LE", "73030", "ok", "73030", ""},
     {"Castro", "", "24063", "ok", "24063", ""},
     {"Paperopoli", "XX", "12345", "comune non trovato", "", ""},
@@ -93,7 +109,7 @@ void expectChecked(const std::string& out, char separator) {
     }
 }
 
-const char* const kSummary = "19 indirizzi controllati: 11 ok, 5 cap non del comune, "
+const char* const kSummary = "27 indirizzi controllati: 16 ok, 8 cap non del comune, "
                              "1 comune non trovato, 1 provincia diversa, 1 cap mancante\n";
 
 TEST(AddressList, CommaSeparated) {
@@ -137,6 +153,103 @@ TEST(AddressList, EveryRowOkIsStatusZero) {
                                      "Bressanone,BZ,39042,ok,39042,\n");
     EXPECT_EQ(run.err.toStdString(),
               "lumetra-cerca: " + list.string() + ": 2 indirizzi controllati: 2 ok\n");
+}
+
+// The columns are found by their header names as people write them: in any
+// case, with or without accents, dots, spaces and underscores; the province
+// column may be missing. A list of one address says so in the singular.
+TEST(AddressList, ColumnsAreFoundByTheirHeaderNamesAsWritten) {
+    const char* const otherProvince = "provincia diversa;47121 47122;provincia del comune: FC";
+    const char* const oneOtherProvince = "0 ok, 1 provincia diversa";
+    const struct {
+        const char* header;
+        const char* row; // Forlì with Bologna's province, where there is a column for it
+        const char* verdict;
+        const char* summary;
+    } cases[] = {
+        {"Comune;Provincia;CAP", "Forlì;BO;47121", otherProvince, oneOtherProvince},
+        {"LOCALITÀ;PROV.;C.A.P.", "Forlì;BO;47121", otherProvince, oneOtherProvince},
+        {"città;pv;cap", "Forlì;BO;47121", otherProvince, oneOtherProvince},
+        {"Localita';Prov;C. A. P.", "Forlì;Bologna;47121", otherProvince, oneOtherProvince},
+        {"Nome;Città;C_A_P", "Rossi;Forlì;47121", "ok;47121 47122;", "1 ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        TempDir dir;
+        const auto list = dir.path() / "uno.csv";
+        writeBytes(list, std::string(c.header) + "\n" + c.row + "\n");
+        const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
+        EXPECT_EQ(run.out.toStdString(), std::string(c.header) + ";esito;cap_validi;nota\n" +
+                                             c.row + ";" + c.verdict + "\n");
+        EXPECT_EQ(run.err.toStdString(), "lumetra-cerca: " + list.string() +
+                                             ": 1 indirizzo controllato: " + c.summary + "\n");
+    }
+}
+
+// The list is read a block at a time: fields longer than a block, plain or
+// quoted, which a block's end cuts in two, are read whole.
+TEST(AddressList, FieldsLongerThanTheReadersBlockAreReadWhole) {
+    const std::string plain(100000, 'A');
+    const std::string quoted = "\"" + std::string(70000, 'B') + ", \"\"interno\"\"\"";
+    TempDir dir;
+    const auto list = dir.path() / "lunghi.csv";
+    const std::string rows = plain + ",Forlì,47121\n" + quoted + ",Forlì,47122\n";
+    writeBytes(list, "Note,Comune,CAP\n" + rows);
+    const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), "Note,Comune,CAP,esito,cap_validi,nota\n" + plain +
+                                         ",Forlì,47121,ok,47121 47122,\n" + quoted +
+                                         ",Forlì,47122,ok,47121 47122,\n");
+}
+
+// A row with fewer fields than the header, as a spreadsheet saves one whose
+// last cells are empty: the added columns still stand under their headers,
+// and a missing code is a missing code.
+TEST(AddressList, ShortRowsKeepTheAddedColumnsUnderTheirHeaders) {
+    TempDir dir;
+    const auto list = dir.path() / "corti.csv";
+    writeBytes(list, "Nome;Comune;Prov;CAP;Telefono;Email\r\n"
+                     "Rossi;Forlì;FC;47121\r\n"
+                     "Bianchi;Bozen\r\n"
+                     "Verdi;Viterbo;VT;01100;0761 1;v@example.it\r\n");
+    const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.toStdString(), "Nome;Comune;Prov;CAP;Telefono;Email;esito;cap_validi;nota\r\n"
+                                     "Rossi;Forlì;FC;47121;;;ok;47121 47122;\r\n"
+                                     "Bianchi;Bozen;;;;;cap mancante;39100;\r\n"
+                                     "Verdi;Viterbo;VT;01100;0761 1;v@example.it;ok;01100;\r\n");
+}
+
+// A second name whose comune's name is also a comune of another province
+// takes the codes of the comune in its own province, whichever of the two
+// comes first.
+TEST(AddressList, ASecondNameTakesTheCodesOfItsOwnProvincesComune) {
+    Rows localities = sampleLocalities();
+    for (auto& row : localities)
+        row.emplace_back();
+    localities.push_back({"SAN MARTINO", "BZ", "", "39010", "ST. MARTIN", "", "", ""});
+    localities.push_back({"SAN MARTINO", "TN", "", "38058", "SAN MARTIN", "", "", ""});
+    localities.push_back({"ST. MARTIN", "BZ", "", "39010", "SAN MARTINO", "", "", "SAN MARTINO"});
+    localities.push_back({"SAN MARTIN", "TN", "", "38058", "SAN MARTINO", "", "", "SAN MARTINO"});
+    Rows provinces = sampleProvinces();
+    provinces.push_back({"TN", "Trento"});
+    const ProgramDir program{localities, provinces};
+    TempDir dir;
+    const auto list = dir.path() / "nomi.csv";
+    writeBytes(list, "Comune,Prov,CAP\n"
+                     "St. Martin,BZ,39010\n"
+                     "San Martin,Trento,38058\n"
+                     "St. Martin,BZ,38058\n"
+                     "San Martino,TN,38058\n");
+    const CercaRun run =
+        cerca(program.path(), {"--verifica", QString::fromStdString(list.string())});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.toStdString(),
+              "Comune,Prov,CAP,esito,cap_validi,nota\n"
+              "St. Martin,BZ,39010,ok,39010,\n"
+              "San Martin,Trento,38058,ok,38058,\n"
+              "St. Martin,BZ,38058,cap non del comune,39010,cap di un altro comune\n"
+              "San Martino,TN,38058,ok,38058,\n");
 }
 
 TEST(AddressList, ListsThatCannotBeCheckedAreErrors) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lumetra::test {
 namespace {
 
@@ -86,6 +88,36 @@ TEST(CommandLineLookup, NothingFoundSaysSo) {
     }
 }
 
+// Quotes, backslashes and control characters are escaped, so that every line
+// is JSON whatever the files hold: a note the builder takes with a quote and
+// a backslash, and control characters a damaged record holds.
+TEST(CommandLineLookup, JsonLinesEscapeWhatJsonMust) {
+    Rows localities = sampleLocalities();
+    localities[5][5] = "VIA \"NUOVA\" \\ VECCHIA"; // ACERRA's note
+    const ProgramDir dir{localities, sampleProvinces()};
+    auto noteOf = [&] {
+        const CercaRun run = cerca(dir.path(), {"--json", "ACERRA"});
+        QJsonParseError error{};
+        const QJsonObject row = QJsonDocument::fromJson(run.out, &error).object();
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+        // JSON holds no control character but escaped; the line ends the row.
+        EXPECT_TRUE(std::none_of(run.out.begin(), run.out.end() - 1, [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) << run.out.toStdString();
+        return row["Note"].toString();
+    };
+    EXPECT_EQ(noteOf(), "VIA \"NUOVA\" \\ VECCHIA");
+    // ACERRA is the fourth record; its note's first characters.
+    const std::size_t note = TLocalitaRec::NoteField.offset + 1;
+    for (const int control : {0x01, 0x1F}) {
+        SCOPED_TRACE(control);
+        patchRecord(dir / "localita.loc", TLocalitaRec::Size, 3, note, {control});
+        EXPECT_EQ(noteOf(), QString(QChar(control)) + "IA \"NUOVA\" \\ VECCHIA");
+    }
+}
+
+// Nothing found: in locality mode the names the search suggests on standard
+// error.
 TEST(CommandLineLookup, NothingFoundSuggestsNames) {
     const CercaRun run = cerca({"citta di castello"});
     EXPECT_EQ(run.status, 1);
@@ -113,6 +145,14 @@ TEST(CommandLineLookup, TakesTheTextAsTheSearchBoxTakesAPaste) {
         EXPECT_EQ(run.out, roma.out);
         EXPECT_EQ(run.err, "");
     }
+}
+
+// A text Windows-1252 cannot write, which no search box takes, begins
+// nothing.
+TEST(CommandLineLookup, TextOutsideTheCodePageFindsNothing) {
+    const CercaRun unwritable = cerca({"Łódź"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.out, "");
 }
 
 TEST(CommandLineLookup, WrongArgumentsAreUsageErrors) {
@@ -176,6 +216,27 @@ TEST(CommandLineLookup, MissingOrDamagedDataIsADataError) {
         EXPECT_TRUE(err.contains(QString::fromStdString(dir.path().string()))) << err.toStdString();
         EXPECT_FALSE(err.contains('\r'));
     }
+}
+
+// 32,767 localities, the most 16-bit record numbers reach, are read to the
+// last in every mode; a localita.loc of one record more is refused, naming
+// the file.
+TEST(CommandLineLookup, ReadsTheMostRecordsTheFormatAllows) {
+    const ProgramDir dir{numberedLocalities(32767), sampleProvinces()};
+    const char* const last = "L32766\tMI\t42766\t\t\n";
+    EXPECT_EQ(cerca(dir.path(), {"L32766"}).out, last);
+    EXPECT_EQ(cerca(dir.path(), {"--cap", "42766"}).out, last);
+    const CercaRun province = cerca(dir.path(), {"--provincia", "MI"});
+    EXPECT_EQ(province.rows().size(), 32767u);
+    EXPECT_TRUE(province.out.endsWith("L9999\tMI\t19999\t\t\n"));
+
+    const std::string loc = data::test::readBytes(dir / "localita.loc");
+    data::test::writeBytes(dir / "localita.loc", loc + loc.substr(0, TLocalitaRec::Size));
+    const CercaRun refused = cerca(dir.path(), {"L0"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.contains("localita.loc: file troppo grande: 32768 record"))
+        << refused.err.toStdString();
 }
 
 // The tool reads only: a folder it may not write into is searched all the

@@ -108,6 +108,72 @@ TEST_P(SameRows, OnAFixture) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SameRows, ::testing::ValuesIn(kModes), CaseName());
 
+// A city with several codes found by its province: the window shows no code,
+// as it does by name, and the tool every code of the comune; neither shows
+// what the province ordering's entry holds.
+TEST(SameRowsByProvince, ACityWithSeveralCodesHasTheCodesOfItsComune) {
+    const ProgramDir dir{sampleLocalities(), sampleProvinces()};
+    const struct {
+        const char* province;
+        const char* windowRow;
+        const char* toolRow;
+    } cases[] = {
+        {"RM", "ROMA|RM|", "ROMA\tRM\t00118 00199\t\tCAP DA 00118 A 00199"},
+        {"BA", "BARI|BA|", "BARI\tBA\t70121 70123\t\tCAP DA 70121 A 70123"},
+    };
+    QString script = "menu perProvincia1\n";
+    for (const auto& c : cases)
+        script += QString("type %1\nstate\nkey Escape\n").arg(c.province);
+    const std::vector<QJsonObject> states = drive(dir.path(), script).states();
+    ASSERT_EQ(states.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].province);
+        EXPECT_EQ(rows(states[i]["StringGrid1"].toObject()).front(), cases[i].windowRow);
+        const CercaRun run = cerca(dir.path(), {"--provincia", cases[i].province});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(QString::fromUtf8(run.out).section('\n', 0, 0), cases[i].toolRow);
+    }
+
+    // On the bundled data, Rome's 73 codes, as a search by name gives them.
+    const CercaRun byName = cerca({"roma"});
+    const CercaRun byProvince = cerca({"--provincia", "RM"});
+    const QString romeByName = QString::fromUtf8(byName.out).section('\n', 0, 0);
+    ASSERT_EQ(romeByName.section('\t', 2, 2).split(' ').size(), 73) << romeByName.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(byProvince.out).split('\n').contains(romeByName));
+}
+
+// Two localities of one name in one province are one suggestion, in the
+// window and in the tool alike; the same name in another province is
+// another; the five shown are five different ones.
+TEST(SameSuggestions, EachNameAndProvinceOnce) {
+    Rows localities = sampleLocalities();
+    for (const char* province : {"BZ", "TN", "BZ"})
+        localities.push_back({"SAN MARTINO", province, "", "39010", "", "", ""});
+    localities.push_back({"SAN MARTINO CANAVESE", "TO", "", "10010", "", "", ""});
+    localities.push_back({"SAN MARTINO DI LUPARI", "PD", "", "35018", "", "", ""});
+    localities.push_back({"SAN MARTINO BUON ALBERGO", "VR", "", "37036", "", "", ""});
+    localities.push_back({"SAN MARTINO AL TAGLIAMENTO", "PN", "", "33098", "", "", ""});
+    Rows provinces = sampleProvinces();
+    for (const char* province : {"TN", "TO", "VR", "PN"})
+        provinces.push_back({province, province});
+    const ProgramDir dir{localities, provinces};
+    const QStringList expected{"SAN MARTINO (BZ)", "SAN MARTINO (TN)", "SAN MARTINO CANAVESE (TO)",
+                               "SAN MARTINO DI LUPARI (PD)", "SAN MARTINO BUON ALBERGO (VR)"};
+
+    const QJsonObject box = drive(dir.path(), "type s martino\nstate").state()["Cerca"].toObject();
+    EXPECT_TRUE(box["noMatch"].toBool());
+    EXPECT_EQ(box["suggestions"].toArray(), QJsonArray::fromStringList(expected));
+
+    const CercaRun run = cerca(dir.path(), {"s martino"});
+    EXPECT_EQ(run.status, 1);
+    QStringList suggested = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(suggested.isEmpty());
+    suggested.removeFirst(); // "Nessuna località comincia con ..."
+    for (QString& line : suggested)
+        line = line.trimmed();
+    EXPECT_EQ(suggested, expected);
+}
+
 // How many entries of the bundled sources' orderings a text begins, counted
 // from localita.csv: every name in locality mode; in the other modes every
 // code of a locality that is not another name of one (an alias), and every

@@ -53,6 +53,12 @@ const BadSource BadSources[] = {
     {"CapOfFourDigits", [](auto& f) { f.localita[0][3] = "8704"; },
      "localita.csv:2: Cap: \"8704\" non è un C.A.P."},
     {"CapWithSpace", [](auto& f) { f.localita[0][3] = "87040 "; }, "localita.csv:2: Cap: "},
+    {"CapOfSixDigits", [](auto& f) { f.localita[0][3] = "870400"; },
+     "localita.csv:2: Cap: \"870400\" non è un C.A.P."},
+    {"CapsWithACodeOfSixDigits", [](auto& f) { f.localita[2][6] = "00118 001210"; },
+     "localita.csv:4: Caps: \"001210\" non è un C.A.P."},
+    {"StreetCapOfSixDigits", [](auto& f) { f.zone["roma"][0][3] = "001000"; },
+     "zone/roma.csv:2: Cap: \"001000\" non è un C.A.P."},
     {"CapsWithBadCode", [](auto& f) { f.localita[2][6] = "00118 0012"; },
      "localita.csv:4: Caps: \"0012\" non è un C.A.P."},
     {"CapsWithDoubleSpace", [](auto& f) { f.localita[2][6] = "00118  00121"; },
@@ -63,6 +69,10 @@ const BadSource BadSources[] = {
      "localita.csv:5: Pv: \"to\" non è una sigla di provincia"},
     {"PvOfOneLetter", [](auto& f) { f.province[2][0] = "B"; },
      "province.csv:4: Pv: \"B\" non è una sigla di provincia"},
+    {"PvOfThreeLetters", [](auto& f) { f.province[2][0] = "TOR"; },
+     "province.csv:4: Pv: \"TOR\" non è una sigla di provincia"},
+    {"LocalityPvOfThreeLetters", [](auto& f) { f.localita[3][1] = "TOR"; },
+     "localita.csv:5: Pv: \"TOR\" non è una sigla di provincia"},
     {"ProvinceNameTooLong", [](auto& f) { f.province[0][1] = "Monza e della Brianza"; },
      "province.csv:2: Nome: 21 caratteri, ne stanno al massimo 20"},
     {"UnencodableCharacter", [](auto& f) { f.localita[7][5] = "SOVODNJE OB SOČI"; },
@@ -91,8 +101,17 @@ const BadSource BadSources[] = {
      "province.csv:3: Nome: contiene il carattere di controllo U+001B al carattere 4"},
     {"DeleteInField", [](auto& f) { f.localita[0][2] = "ZUMPANO\x7F"; },
      "localita.csv:2: Rec: contiene il carattere di controllo U+007F al carattere 8"},
+    // The five C1 controls Windows-1252 keeps, each as its own byte.
     {"C1ControlThatWindows1252Keeps", [](auto& f) { f.localita[7][4] = "BOZ\xC2\x81N"; },
      "localita.csv:9: Bil: contiene il carattere di controllo U+0081 al carattere 4"},
+    {"C1Control8D", [](auto& f) { f.localita[0][5] = "FRAZ.\xC2\x8D"; },
+     "localita.csv:2: Note: contiene il carattere di controllo U+008D al carattere 6"},
+    {"C1Control8F", [](auto& f) { f.zone["roma"][1][4] = "\xC2\x8FROMA"; },
+     "zone/roma.csv:3: Uff: contiene il carattere di controllo U+008F al carattere 1"},
+    {"C1Control90", [](auto& f) { f.province[1][1] = "Tor\xC2\x90ino"; },
+     "province.csv:3: Nome: contiene il carattere di controllo U+0090 al carattere 4"},
+    {"C1Control9D", [](auto& f) { f.localita[2][0] = "RO\xC2\x9DMA"; },
+     "localita.csv:4: Loc: contiene il carattere di controllo U+009D al carattere 3"},
     {"ProvinceWithAnEmptyCode", [](auto& f) { f.province[3][0] = ""; },
      "province.csv:5: Pv: vuoto"},
     {"TwoProvincesWithAnEmptyCode",
@@ -228,6 +247,34 @@ TEST(BuildErrors, BrokenCsvAndWrongHeaderAreReportedWithTheirLine) {
                     "localita.csv:14: CSV: campo tra virgolette senza le virgolette di chiusura")));
     EXPECT_THAT(result.errors,
                 Contains(StartsWith("province.csv:1: intestazione: dovrebbe essere \"Pv,Nome\"")));
+}
+
+// What RFC 4180 does not allow is an error with its line: a quote inside a
+// field that is not quoted, text after the closing quote of one, a quoted
+// field never closed.
+TEST(BuildErrors, CsvSyntaxErrorsAreReportedWithTheirLine) {
+    const struct {
+        const char* row; // appended to localita.csv, as its line 14
+        const char* error;
+    } cases[] = {
+        {"ZUMPANO \"VECCHIO\",CS,,87040,,,\n",
+         "localita.csv:14: CSV: virgolette dentro un campo che non è tra virgolette"},
+        {"\"ZUMPANO\" VECCHIO,CS,,87040,,,\n",
+         "localita.csv:14: CSV: testo dopo le virgolette di chiusura di un campo"},
+        {"ZUMPANO,CS,,87040,,\"FRAZ.\nCONSCENTI,\n",
+         "localita.csv:14: CSV: campo tra virgolette senza le virgolette di chiusura"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        TempDir source, output;
+        smallSources().write(source.path());
+        writeBytes(source.path() / "localita.csv",
+                   readBytes(source.path() / "localita.csv") + c.row);
+        auto result = build(source.path(), output.path() / "lumetra");
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.errors, Contains(c.error)) << ::testing::PrintToString(result.errors);
+        EXPECT_TRUE(fs::is_empty(output.path()));
+    }
 }
 
 TEST(BuildErrors, LinesAreCountedAcrossLineBreaksInQuotedFields) {

@@ -9,9 +9,13 @@
 #include "data/checker.h"
 #include "support/case_name.h"
 #include "support/fixtures.h"
+#include "support/program_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace lumetra::data::test {
 namespace {
@@ -193,6 +197,54 @@ TEST_F(BuildRoundTrip, RebuildIntoTheFolderReplacesOurFilesAndLeavesOthersAlone)
     EXPECT_THAT(check(out()), IsEmpty());
     // No temporary folder is left beside the output.
     EXPECT_EQ(std::distance(fs::directory_iterator(output.path()), fs::directory_iterator()), 1);
+}
+
+// 32,767 records, the most 16-bit record numbers reach, in every ordering
+// and in a city's street file: built, every number in place, and passing
+// the check; one postal-code entry more is refused (one row more, in
+// build_errors_test.cpp).
+TEST(BuildLimits, TheMostRecordsSixteenBitNumbersReach) {
+    constexpr int Most = 32767;
+    const SourceFixture atTheLimit{lumetra::test::numberedLocalities(Most),
+                                   {{"MI", "Milano"}},
+                                   {{"roma", lumetra::test::numberedStreets(Most)}}};
+    TempDir source, output;
+    atTheLimit.write(source.path());
+    const auto result = build(source.path(), output.path());
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    EXPECT_THAT(check(output.path()), IsEmpty());
+    // Sorted byte-wise, L9999 comes last; every entry of the other two
+    // orderings leads to a locality of its own.
+    const auto localities = readRecords<TLocalitaRec>(output.path() / "localita.loc");
+    ASSERT_EQ(localities.size(), std::size_t{Most});
+    EXPECT_EQ(localities.back().Loc, "L9999");
+    auto everyLocalityOnce = [](const auto& entries) {
+        std::vector<int> nums;
+        for (const auto& entry : entries)
+            nums.push_back(entry.Num);
+        std::sort(nums.begin(), nums.end());
+        std::vector<int> expected(Most);
+        std::iota(expected.begin(), expected.end(), 1);
+        return nums == expected;
+    };
+    EXPECT_TRUE(everyLocalityOnce(readRecords<TCapIndiceRec>(output.path() / "locacap.cod")));
+    EXPECT_TRUE(everyLocalityOnce(readRecords<TPvIndiceRec>(output.path() / "locapv.cod")));
+    EXPECT_EQ(indexEntries(output.path() / "localita.lox").back(), (Entry{"L99", 32658}));
+    const auto streets = readRecords<TViaRec>(output.path() / "zone" / "roma.loc");
+    ASSERT_EQ(streets.size(), std::size_t{Most});
+    EXPECT_EQ(streets.back().Via, "VIA S9999");
+
+    SourceFixture oneCodeMore = atTheLimit;
+    oneCodeMore.zone.clear();
+    oneCodeMore.localita[0][6] = "10000 99999";
+    TempDir more, refused;
+    oneCodeMore.write(more.path());
+    const auto failed = build(more.path(), refused.path() / "lumetra");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_THAT(failed.errors, ::testing::Contains(::testing::StartsWith(
+                                   "localita.csv:32769: Caps: 32768 voci per C.A.P.")))
+        << ::testing::PrintToString(failed.errors);
+    EXPECT_FALSE(fs::exists(refused.path() / "lumetra"));
 }
 
 // A source CSV as a spreadsheet saves it, beginning with a UTF-8 byte order
@@ -377,6 +429,25 @@ TEST_F(BuildStreets, AWholeBuildWithCitiesLeavesALinkedZoneToTheStreetsBuild) {
     EXPECT_EQ(snapshot(program()), programFiles);
     EXPECT_EQ(snapshot(zone()), zoneFiles);
     EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+}
+
+// A whole build without cities, as the installed program's localities are
+// rebuilt, is the whole build's to do: the localities are new, and the zone
+// stays the link it was, its cities untouched.
+TEST_F(BuildStreets, AWholeBuildWithoutCitiesKeepsALinkedZone) {
+    const auto zoneFiles = snapshot(zone());
+    auto renamed = smallSources();
+    renamed.zone.clear();
+    renamed.localita[0][0] = "ZUNGRI";
+    TempDir localities;
+    renamed.write(localities.path());
+
+    auto result = build(localities.path(), program());
+
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    EXPECT_EQ(readRecords<TLocalitaRec>(program() / "localita.loc").back().Loc, "ZUNGRI");
+    EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+    EXPECT_EQ(snapshot(zone()), zoneFiles);
 }
 
 // A street file with an error, or a source without any, leaves the zone

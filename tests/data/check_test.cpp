@@ -186,6 +186,39 @@ TEST(Check, AcceptsAnEmptyCivicFile) {
     EXPECT_THAT(check(output.path()), IsEmpty());
 }
 
+// A search field holding a letter without a capital is reported: a to z and
+// the lower-case letters of Windows-1252, ß among them, which a build never
+// writes (it turns ß into SS) but another program may have; never a capital
+// or a sign beside them in the code page.
+TEST(CheckCapitals, ALowerCaseLetterInASearchFieldIsReported) {
+    TempDir source, output;
+    smallSources().write(source.path());
+    ASSERT_TRUE(build(source.path(), output.path()).ok);
+    const fs::path loc = output.path() / "localita.loc";
+    const std::string built = readBytes(loc);
+    const struct {
+        unsigned char byte;
+        bool lowerCase;
+    } cases[] = {
+        {'a', true},   {'z', true},   {0xDF, true},  {0xE0, true},  {0xFF, true},
+        {0x83, true},  {0x9A, true},  {0x9C, true},  {0x9E, true},  {0xB5, true},
+        {'A', false},  {'Z', false},  {'`', false},  {'{', false},  {0xDE, false},
+        {0xD7, false}, {0xF7, false}, {0xC0, false}, {0x8A, false}, {0x9F, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "byte 0x" << std::hex << int(c.byte));
+        writeBytes(loc, built);
+        patch(loc, TLocalitaRec::Size, 12, [&c](auto r) { r[2] = c.byte; });
+        const auto violations = check(output.path());
+        const bool reported =
+            std::any_of(violations.begin(), violations.end(), [](const std::string& v) {
+                return v.starts_with("localita.loc record 12: ") &&
+                       v.find("minuscole") != std::string::npos;
+            });
+        EXPECT_EQ(reported, c.lowerCase) << ::testing::PrintToString(violations);
+    }
+}
+
 // Damaged files are reported, never read past: the checker runs to its end
 // over every single-byte damage and every truncation of the indexes and
 // street files.

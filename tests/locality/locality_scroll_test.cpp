@@ -114,6 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, 8, 0, 150}}),
     CaseName());
 
+// At the most entries 16-bit numbers reach, 32,767 (numbered in the order of
+// the postal-code ordering), the window reaches the last entry, and no
+// scrolling goes past it.
+TEST(LocalityScrollAtTheLimit, ReachesTheLastOfTheMostEntries) {
+    const ProgramDir dir{numberedLocalities(32767), sampleProvinces()};
+    expectWalk(dir.path(), kMainGrid, "menu perCAP1\nkey Return\n",
+               {{"scroll ScrollBar1 4 32766", {32759, 8, 0, 32759}},
+                {"key End\nscroll ScrollBar1 1", {32759, 8, 7, 32767}},
+                {"scroll ScrollBar1 3", {32759, 8, 7, 32767}},
+                {"key Escape\ntype 42766\nkey Return", {32766, 1, 0, 32764}}});
+}
+
 // An ordering shorter than a window (a postal-code ordering cut to five
 // entries, its index to the one key they share): every code keeps it whole
 // from entry 0 and never reads past it.

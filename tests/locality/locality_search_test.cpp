@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"FirstCodeOfItsRun", CapMode, "7012", true, "BARI", "70121"},
         LookupCase{"CodeThatBeginsNoEntry", CapMode, "99999", false, "ROMA", "00118"},
         LookupCase{"Province", ProvinceMode, "MI", true, "ABBIATEGRASSO", "20081"},
+        // A city with several codes shows none of its own, by name and by
+        // province alike: only a postal-code entry holds one.
+        LookupCase{"CityWithSeveralCodesByName", LocalityMode, "ROMA", true, "ROMA", ""},
+        LookupCase{"CityWithSeveralCodesByProvince", ProvinceMode, "RM", true, "ROMA", ""},
+        LookupCase{"CityWithSeveralCodesFirstInItsProvince", ProvinceMode, "BA", true, "BARI", ""},
         LookupCase{"ProvinceThatIsNone", ProvinceMode, "XX", false, "ACQUI TERME", "15011"}),
     CaseName());
 

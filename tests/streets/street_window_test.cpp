@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -370,6 +371,27 @@ TEST_F(StreetWindow, StateSurvivesClosingAndReopening) {
     // Choosing the city again empties the box, which searches for the empty text.
     EXPECT_EQ(streets(states[2]), kFirstPage);
     EXPECT_EQ(states[2]["Zonec"].toObject()["LastStreetText"].toString(), "");
+}
+
+// The main window, moved by its user, comes back from "Zone Postali" where
+// it was left, also after the street window itself was moved; only its first
+// showing centres it.
+TEST_F(StreetWindow, TheMainWindowComesBackWhereItsUserLeftIt) {
+    const auto states = drive(dir.path(), "state\nmove CapF 40 30\nmenu Stradari1\nstate\nclose\n"
+                                          "state\nmenu Stradari1\nmove Zone 300 200\nclose\nstate")
+                            .states();
+    ASSERT_EQ(states.size(), 4u);
+    auto placeOf = [](const QJsonObject& state, const char* window) {
+        const QJsonObject frame = state["windows"].toObject()[window].toObject();
+        return QPoint(frame["left"].toInt(-1), frame["top"].toInt(-1));
+    };
+    EXPECT_NE(placeOf(states[0], "CapF"), QPoint(40, 30));
+    EXPECT_NE(placeOf(states[0], "CapF"), QPoint(-1, -1));
+    EXPECT_FALSE(states[1]["windows"].toObject().contains("CapF"));
+    EXPECT_NE(placeOf(states[1], "Zone"), QPoint(-1, -1));
+    EXPECT_EQ(placeOf(states[2], "CapF"), QPoint(40, 30));
+    EXPECT_EQ(placeOf(states[3], "CapF"), QPoint(40, 30));
+    EXPECT_FALSE(states[3]["windows"].toObject().contains("Zone"));
 }
 
 TEST_F(StreetWindow, HasItsOwnHintLineAndGivesTheHintsBackWhenItCloses) {

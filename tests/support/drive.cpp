@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace lumetra::test {
 
@@ -116,20 +117,49 @@ DriveRun drive(const std::filesystem::path& dir, const QString& script,
 
 DriveRun drive(const std::filesystem::path& dir, const QString& first,
                const std::function<void()>& meanwhile, const QString& then) {
-    QProcess process;
-    start(process, dir, {});
-    write(process, first);
-    write(process, "state");
-    // The state is printed once every action before it has been done.
-    QByteArray output;
-    while (!output.contains("\"StringGrid1\"")) {
-        if (!process.waitForReadyRead(60000))
-            throw std::runtime_error("lumetra-drive printed no state");
-        output += process.readAllStandardOutput();
-    }
+    DriveSession session(dir);
+    session.step(first);
     meanwhile();
-    write(process, then);
-    return finish(process, output);
+    return session.finish(then);
+}
+
+DriveSession::DriveSession(const std::filesystem::path& dir, const QStringList& environment) {
+    start(process_, dir, environment);
+}
+
+DriveSession::~DriveSession() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished();
+    }
+}
+
+QJsonObject DriveSession::step(const QString& actions) {
+    write(process_, actions);
+    write(process_, "state");
+    // The state is printed once every action before it has been done, after
+    // those the actions ask for.
+    for (const QString& action : actions.split('\n'))
+        states_ += action.trimmed() == "state" ? 1 : 0;
+    ++states_;
+    for (;;) {
+        const QList<QByteArray> lines = output_.split('\n');
+        int states = 0;
+        // The last piece is a line not yet ended.
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].contains("\"StringGrid1\"") || ++states < states_)
+                continue;
+            return QJsonDocument::fromJson(lines[i]).object();
+        }
+        if (!process_.waitForReadyRead(60000))
+            throw std::runtime_error("lumetra-drive printed no state");
+        output_ += process_.readAllStandardOutput();
+    }
+}
+
+DriveRun DriveSession::finish(const QString& actions) {
+    write(process_, actions);
+    return lumetra::test::finish(process_, std::exchange(output_, {}));
 }
 
 std::vector<QString> rows(const QJsonObject& grid) {

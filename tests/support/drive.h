@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,6 +42,29 @@ DriveRun drive(const std::filesystem::path& dir, const QString& script,
 // between the two.
 DriveRun drive(const std::filesystem::path& dir, const QString& first,
                const std::function<void()>& meanwhile, const QString& then);
+
+// A run of lumetra-drive on dir fed a step at a time: each step's actions
+// are done and the state printed before the test goes on, to change the
+// program's files or act on its windows from outside meanwhile.
+class DriveSession {
+public:
+    explicit DriveSession(const std::filesystem::path& dir, const QStringList& environment = {});
+    ~DriveSession();
+    DriveSession(const DriveSession&) = delete;
+    DriveSession& operator=(const DriveSession&) = delete;
+
+    // Runs the actions, then prints the state; returns that state once it is
+    // printed.
+    QJsonObject step(const QString& actions);
+    // Runs the last actions and ends the script; what the driver printed
+    // from its start.
+    DriveRun finish(const QString& actions = {});
+
+private:
+    QProcess process_;
+    QByteArray output_;
+    int states_ = 0; // the states asked for so far, each step's last among them
+};
 
 // An offscreen screen of 1600 × 1200 pixels at ppi pixels per inch, for the
 // driver's windows: environment() is what drive() takes to run on it.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
@@ -64,6 +65,50 @@ TEST(HelpViewerTest, EscClosesIt) {
     QTest::keyClick(viewer->focusWidget() ? viewer->focusWidget() : viewer, Qt::Key_Escape);
     EXPECT_EQ(helpWindow(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opened again after it was scrolled or led through a link, and closed or
+// left open, the help starts at its contents page, at the top.
+TEST(HelpViewerTest, OpenedAgainItStartsAtItsContents) {
+    const struct {
+        const char* name;
+        bool followLink; // a link of the contents, else the scroll bar to the end
+        bool closed;     // closed with Esc before it is opened again
+    } cases[] = {
+        {"ScrolledAndClosed", false, true},
+        {"LinkFollowedAndClosed", true, true},
+        {"ScrolledAndLeftOpen", false, false},
+        {"LinkFollowedAndLeftOpen", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lumetra::showHelpContents(installedHelp);
+        QWidget* viewer = helpWindow();
+        ASSERT_NE(viewer, nullptr);
+        auto* browser = viewer->findChild<QTextBrowser*>();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        QScrollBar* bar = browser->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        if (c.followLink) // as a click on the link does
+            browser->setSource(browser->source().resolved(QUrl("#zone")));
+        else
+            bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0);
+        if (c.closed) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+            QTest::keyClick(viewer->focusWidget() ? viewer->focusWidget() : viewer, Qt::Key_Escape);
+            ASSERT_EQ(helpWindow(), nullptr);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+
+        lumetra::showHelpContents(installedHelp);
+        const std::unique_ptr<QWidget> again(helpWindow());
+        ASSERT_NE(again, nullptr);
+        browser = again->findChild<QTextBrowser*>();
+        EXPECT_EQ(browser->source(), QUrl::fromLocalFile(installedHelp));
+        EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+    }
 }
 
 TEST(HelpViewerTest, AMissingHelpFileIsReported) {

@@ -250,6 +250,7 @@ const Driver::Verb Driver::kVerbs[] = {
     {"snapshot", 2, 2, &Driver::snapshot},     {"print", 0, -1, &Driver::answerNextPrint},
     {"city", 1, 1, &Driver::chooseCity},       {"hover", 0, -1, &Driver::hover},
     {"close", 0, -1, &Driver::closeTopWindow}, {"app", 1, 1, &Driver::switchApplication},
+    {"move", 3, 3, &Driver::moveWindow},
 };
 
 void Driver::run(const QString& line) {
@@ -433,6 +434,23 @@ void Driver::closeTopWindow(const Action&) {
         popup->close();
     else
         topWindow()->close();
+}
+
+// The window of that object name, shown, moved so that its frame's top-left
+// corner lies at X, Y on the screen.
+void Driver::moveWindow(const Action& action) {
+    bool isX = false;
+    bool isY = false;
+    const int x = action.args[1].toInt(&isX);
+    const int y = action.args[2].toInt(&isY);
+    if (!isX || !isY)
+        return fail(action, "no such position");
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == action.args[0]) {
+            top->move(x, y);
+            return;
+        }
+    fail(action, "no such window");
 }
 
 void Driver::switchApplication(const Action& action) {

@@ -78,6 +78,8 @@ private:
     void chooseCity(const Action& action);
     void hover(const Action& action);
     void closeTopWindow(const Action& action);
+    // Moves a window, as its user drags it by its title bar.
+    void moveWindow(const Action& action);
     void switchApplication(const Action& action);
     QWidget* topWindow() const;
     // The focused control, within the modal window while one is open.

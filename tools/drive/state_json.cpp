@@ -295,6 +295,22 @@ QJsonValue focusRingJson() {
                        {"height", ring->height()}};
 }
 
+// Where each window that is shown lies on the screen, by its object name:
+// its frame's rectangle. A menu that pops up is not a window.
+QJsonObject windowsJson() {
+    QJsonObject windows;
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->objectName().isEmpty() || top->windowType() == Qt::Popup)
+            continue;
+        const QRect frame = top->frameGeometry();
+        windows[top->objectName()] = QJsonObject{{"left", frame.x()},
+                                                 {"top", frame.y()},
+                                                 {"width", frame.width()},
+                                                 {"height", frame.height()}};
+    }
+    return windows;
+}
+
 } // namespace
 
 QJsonObject stateJson(MainWindow& main, const RunState& run) {
@@ -338,6 +354,7 @@ QJsonObject stateJson(MainWindow& main, const RunState& run) {
     }
     o["layout"] = layouts;
     o["focusRing"] = focusRingJson();
+    o["windows"] = windowsJson();
     return o;
 }
 
