@@ -96,11 +96,10 @@ CreditsDrawing AboutAnimation::creditsTick() {
     // still written in the area's old font; a change of font repaints the
     // area, wiping them.
     const CreditsFont font = pageFont(s_.CreditsPage, ppi_);
-    CreditsDrawing drawing{
-        areaFont_,
-        creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_, ppi_, metrics_,
-                     geoNames_),
-        font != areaFont_};
+    CreditsDrawing drawing{areaFont_,
+                           creditsLines(s_.CreditsPage, s_.CreditsOffset, areaWidth_, areaFont_,
+                                        ppi_, metrics_, geoNames_),
+                           font != areaFont_};
     areaFont_ = font;
     return drawing;
 }
