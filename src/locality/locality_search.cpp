@@ -1,7 +1,7 @@
 #include "locality/locality_search.h"
 
 #include "common/records.h"
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 
 #include <QFileInfo>
 

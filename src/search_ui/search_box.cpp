@@ -1,7 +1,7 @@
 #include "search_ui/search_box.h"
 
 #include "search_ui/form_builder.h"
-#include "search_ui/postal_form.h"
+#include "text/postal_form.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

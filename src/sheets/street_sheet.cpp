@@ -1,6 +1,6 @@
 #include "sheets/street_sheet.h"
 
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 #include "toolkit/bevel_panel.h"
 #include "toolkit/user_action.h"
 

@@ -6,7 +6,7 @@
 #include "common/street_row.h"
 #include "common/suggestions.h"
 #include "common/zone_cities.h"
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 
 #include <algorithm>
 
