@@ -64,7 +64,7 @@ protected:
     // resolution.
     void removeEmptyRows(const QString& office, const QString& notes);
 
-    // What "Stampa" prints: the sheet's rows as they stand.
+    // What "Stampa" prints: the rows of the details the sheet was handed.
     virtual SheetRows printedRows() const = 0;
 
     // The owner's window is active again as soon as the sheet closes.

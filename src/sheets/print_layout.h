@@ -13,6 +13,7 @@ namespace lumetra {
 struct SheetRow {
     QString label;
     QString value;
+    friend bool operator==(const SheetRow&, const SheetRow&) = default;
 };
 using SheetRows = std::array<SheetRow, 6>;
 
