@@ -7,6 +7,7 @@
 #include "search_ui/form_builder.h"
 #include "toolkit/application.h"
 #include "toolkit/click.h"
+#include "toolkit/colour_scheme.h"
 #include "toolkit/paint_box.h"
 #include "toolkit/timer.h"
 #include "toolkit/user_action.h"
@@ -29,8 +30,9 @@ QFont qtFont(const CreditsFont& font) {
     return f;
 }
 
-const QColor& qtColour(CreditsColour colour) {
-    return colour == CreditsColour::Red ? colours::Red : colours::Blue;
+QColor qtColour(CreditsColour colour, const QWidget* area) {
+    return designColour(colour == CreditsColour::Red ? colours::Red : colours::Blue, area,
+                        QPalette::WindowText);
 }
 
 class FontWidths : public TextWidths {
@@ -42,7 +44,7 @@ public:
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::WindowText, designColour(colour, widget, QPalette::WindowText));
     widget->setPalette(p);
 }
 
@@ -92,6 +94,8 @@ void AboutBox::buildLayout() {
     }
     setTextColour(nameShadow_, Qt::white);
     setTextColour(nameLabel_, colours::Red);
+    // In the desktop's colours the name is drawn once, in its text colour.
+    nameShadow_->setVisible(!followsDesktopColours());
     versionLabel_ =
         form.label(this, "Label4", QStringLiteral("Versione " LUMETRA_VERSION), 53, 42, 121, 16);
     versionLabel_->setFont(form.font(15, true));
@@ -209,7 +213,7 @@ void AboutBox::onCoverTick() {
 void AboutBox::onCreditsTick() {
     const CreditsDrawing drawing = animation_->creditsTick();
     creditsArea_->setFont(qtFont(drawing.font));
-    setTextColour(creditsArea_, qtColour(drawing.font.colour));
+    setTextColour(creditsArea_, qtColour(drawing.font.colour, creditsArea_));
     for (const CreditsLine& line : drawing.lines)
         creditsArea_->textOut(line.x, line.y, QString::fromStdString(line.text));
     if (drawing.cleared)
