@@ -14,6 +14,7 @@
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -126,6 +127,13 @@ void AboutBox::buildLayout() {
     for (QWidget* cover :
          {static_cast<QWidget*>(coverPanel_), static_cast<QWidget*>(coverPicture_)})
         setHint(cover, "Click per altre informazioni sul programma");
+    // The keyboard opens the credits too: Tab (not a click) gives the picture
+    // the keyboard, and Space
+    // or Enter on it does what a click on the cover or on the credits does.
+    coverPicture_->setFocusPolicy(Qt::TabFocus);
+    coverPicture_->setAccessibleName("Riconoscimenti");
+    coverPicture_->installEventFilter(this);
+    creditsArea_->setAccessibleName("Riconoscimenti");
 
     closeButton_ = new QPushButton("&OK", this);
     form.place(closeButton_, "BitBtn1", 160, 116, 52, 25);
@@ -159,10 +167,24 @@ bool AboutBox::event(QEvent* event) {
     return handled;
 }
 
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == coverPicture_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runHandler([this] { onCoverKey(); });
+            return true;
+        }
+    }
+    return FixedDialog::eventFilter(watched, event);
+}
+
 void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        centreOnScreen(this);
+    if (event->spontaneous())
+        return;
+    centreOnScreen(this);
+    // The keyboard starts on "OK", the default button; Tab reaches the picture.
+    closeButton_->setFocus();
 }
 
 void AboutBox::enterEvent(QEnterEvent* event) {
@@ -191,6 +213,11 @@ void AboutBox::showHint() {
 
 void AboutBox::onCoverClicked() {
     animation_->coverClick();
+    showAnimation();
+}
+
+void AboutBox::onCoverKey() {
+    animation_->coverKey();
     showAnimation();
 }
 

@@ -34,6 +34,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -45,6 +46,7 @@ private:
     void showHint();
     void onCoverClicked();
     void onCreditsClicked();
+    void onCoverKey();
     void onCloseClicked();
     void onCreditsTick();
     void onCoverTick();

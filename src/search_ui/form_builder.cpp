@@ -191,6 +191,7 @@ QLabel* FormBuilder::hintLine(QWidget* parent, const char* name, int x, int y, i
     QLabel* line = label(parent, name, QString(), x, y, w, h);
     line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     line->setAlignment(Qt::AlignCenter);
+    line->setAccessibleName("Riga di aiuto");
     line->setFont(font(12));
     setColours(line, colours::Silver, colours::Navy);
     return line;
@@ -208,7 +209,6 @@ QLineEdit* FormBuilder::field(QWidget* parent, const char* name, int x, int y, i
     auto* field = new QLineEdit(parent);
     place(field, name, x, y, w, h);
     field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
     setColours(field, colours::Aqua);
     return field;
 }

@@ -87,7 +87,8 @@ public:
     QLabel* hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A silver panel with a lowered outer and a raised inner bevel.
     BevelPanel* bevelPanel(QWidget* parent, const char* name, int x, int y, int w, int h) const;
-    // A single-line read-only field on aqua, outside the Tab order.
+    // A single-line read-only field on aqua. Tab reaches it, and its text
+    // can be selected and copied.
     QLineEdit* field(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A push button; an ampersand in the caption marks its access key.
     QPushButton* button(QWidget* parent, const char* name, const QString& caption, bool bold, int x,

@@ -49,6 +49,13 @@ LocalitySheet::LocalitySheet(const LocalityDetails& details, int pixelsPerInch, 
                  {officeCaption_, officeField_},
                  {notesCaption_, notesField_}});
     setRemovableRows(officeCaption_, officeField_, notesCaption_, notesField_, 24);
+    nameCaption_->setBuddy(nameField_);
+    secondNameField_->setAccessibleName("Secondo nome");
+    provinceCaption_->setBuddy(provinceCodeField_);
+    provinceNameField_->setAccessibleName("Nome della provincia");
+    codeCaption_->setBuddy(codeField_);
+    officeCaption_->setBuddy(officeField_);
+    notesCaption_->setBuddy(notesField_);
     setTabOrder(printButton_, closeButton_);
 
     removeEmptyRows(details.office, details.notes);

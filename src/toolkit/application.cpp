@@ -211,6 +211,10 @@ void Application::hover(QWidget* target) {
 
 void setHint(QWidget* widget, const QString& text) {
     widget->setProperty(hintProperty, text);
+    // What the hint line says is also the control's tooltip and what
+    // assistive technology reads as its description.
+    widget->setToolTip(text);
+    widget->setAccessibleDescription(text);
     if (Application* app = Application::instance())
         app->scheduleHintUpdate();
 }

@@ -132,6 +132,7 @@ QString activeName() {
 QJsonObject zoneJson(const StreetWindow& w) {
     const auto& cities = control<QComboBox>(w, "ComboBox1");
     const auto& generalCode = control<QLineEdit>(w, "ECapGen");
+    const auto& closeButton = control<QAbstractButton>(w, "BitBtn1");
     auto shown = [&w](const char* name) { return control<QWidget>(w, name).isVisible(); };
     return {{"caption", w.windowTitle()},
             {"ComboBox1", QJsonObject{{"index", cities.currentIndex()},
@@ -140,6 +141,8 @@ QJsonObject zoneJson(const StreetWindow& w) {
                                       {"focus", cities.hasFocus()},
                                       {"tabStop", bool(cities.focusPolicy() & Qt::TabFocus)}}},
             {"Label2", QJsonObject{{"top", control<QLabel>(w, "Label2").y()}}},
+            {"BitBtn1", QJsonObject{{"focus", closeButton.hasFocus()},
+                                    {"tabStop", bool(closeButton.focusPolicy() & Qt::TabFocus)}}},
             {"LCapGen", shown("LCapGen")},
             {"ECapGen",
              QJsonObject{{"visible", generalCode.isVisible()}, {"text", generalCode.text()}}},
