@@ -216,6 +216,10 @@ QWidget* Driver::topWindow() const {
 }
 
 QWidget* Driver::keyTarget() const {
+    // An open pop-up (a list's drop-down, a context menu) takes the keys, as
+    // the application gives it them.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     QWidget* focus = QApplication::focusWidget();
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && (!focus || focus->window() != modal))

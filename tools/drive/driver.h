@@ -80,7 +80,8 @@ private:
     void closeTopWindow(const Action& action);
     void switchApplication(const Action& action);
     QWidget* topWindow() const;
-    // The focused control, within the modal window while one is open.
+    // The focused control, within the modal window while one is open; the
+    // open pop-up's while there is one.
     QWidget* keyTarget() const;
     // The control of that name and kind in the top window, else in any
     // other window shown.
