@@ -197,15 +197,15 @@ QString GridAccessible::columnDescription(int column) const {
     return header ? header->text(QAccessible::Name) : QString();
 }
 
-// The row's cells as a screen reader reads them, and its notes.
+// The row's texts as a screen reader reads them, its notes last; empty
+// cells are left out.
 QString GridAccessible::rowDescription(int row) const {
     const StringGrid* g = grid();
     QStringList parts;
     for (int column = 0; column < g->colCount(); ++column)
         parts << g->cell(column, row);
-    const QString notes = g->rowDescription(row);
-    if (!notes.isEmpty())
-        parts << notes;
+    parts << g->rowDescription(row);
+    parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
 }
 

@@ -51,7 +51,7 @@ void StringGrid::setRowCount(int count) {
         selection_.top = selection_.bottom = rowCount_ - 1;
     }
     update();
-    if (rowCount_ != before && QAccessible::isActive()) {
+    if (rowCount_ != before) {
         QAccessibleTableModelChangeEvent change(
             this, rowCount_ > before ? QAccessibleTableModelChangeEvent::RowsInserted
                                      : QAccessibleTableModelChangeEvent::RowsRemoved);
@@ -79,7 +79,7 @@ void StringGrid::setCell(int col, int row, const QString& text) {
         return;
     cells_[row][col] = text;
     update(cellRect(col, row));
-    if (row < rowCount_ && QAccessible::isActive()) {
+    if (row < rowCount_) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         renamed.setChild(row * colCount_ + col);
         QAccessible::updateAccessibility(&renamed);
@@ -120,7 +120,7 @@ void StringGrid::activateCurrentRow() {
 }
 
 void StringGrid::announceCurrentRow() {
-    if (announcementPending_ || !QAccessible::isActive())
+    if (announcementPending_)
         return;
     announcementPending_ = true;
     QMetaObject::invokeMethod(this, &StringGrid::sendAnnouncement, Qt::QueuedConnection);

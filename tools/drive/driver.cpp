@@ -1,6 +1,7 @@
 #include "drive/driver.h"
 
 #include "app/main_window.h"
+#include "drive/accessible_json.h"
 #include "drive/state_json.h"
 #include "search_ui/suggestion_list.h"
 #include "toolkit/application.h"
@@ -251,6 +252,7 @@ const Driver::Verb Driver::kVerbs[] = {
     {"snapshot", 2, 2, &Driver::snapshot},     {"print", 0, -1, &Driver::answerNextPrint},
     {"city", 1, 1, &Driver::chooseCity},       {"hover", 0, -1, &Driver::hover},
     {"close", 0, -1, &Driver::closeTopWindow}, {"app", 1, 1, &Driver::switchApplication},
+    {"accessible", 0, 0, &Driver::printAccessible},
 };
 
 void Driver::run(const QString& line) {
@@ -273,6 +275,11 @@ void Driver::fail(const Action& action, const QString& why) {
 void Driver::printState(const Action&) {
     flushPaints();
     print(stateJson(*main_, run_));
+}
+
+void Driver::printAccessible(const Action&) {
+    flushPaints();
+    print({{"accessible", accessibleJson(topWindow())}});
 }
 
 void Driver::typeText(const Action& action) {

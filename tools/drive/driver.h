@@ -61,6 +61,7 @@ private:
     void print(const QJsonObject& object);
 
     void printState(const Action& action);
+    void printAccessible(const Action& action);
     void typeText(const Action& action);
     void pressKey(const Action& action);
     void chooseMenuItem(const Action& action);
