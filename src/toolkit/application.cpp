@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/colour_scheme.h"
+#include "toolkit/combo_box_accessible.h"
 #include "toolkit/focus_ring.h"
 #include "toolkit/grid_accessible.h"
 #include "toolkit/messages.h"
@@ -67,6 +68,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     connect(this, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
     FocusRing::followFocus();
     GridAccessible::install();
+    ComboBoxAccessible::install();
 }
 
 Application* Application::instance() {

@@ -243,15 +243,24 @@ template <class T> T* Driver::find(const QString& name) const {
 // The verbs of the scripts, each with the words it takes: an action whose
 // verb and words match no row is unknown.
 const Driver::Verb Driver::kVerbs[] = {
-    {"state", 0, -1, &Driver::printState},     {"type", 0, -1, &Driver::typeText},
-    {"key", 0, -1, &Driver::pressKey},         {"menu", 0, -1, &Driver::chooseMenuItem},
-    {"scroll", 2, -1, &Driver::scroll},        {"wheel", 2, 3, &Driver::turnWheel},
-    {"click", 1, 1, &Driver::clickControl},    {"click", 2, 2, &Driver::clickRow},
-    {"dblclick", 2, 2, &Driver::clickRow},     {"context", 2, 2, &Driver::openContextMenu},
-    {"tick", 1, 2, &Driver::tickTimer},        {"wait", 1, 1, &Driver::waitTime},
-    {"snapshot", 2, 2, &Driver::snapshot},     {"print", 0, -1, &Driver::answerNextPrint},
-    {"city", 1, 1, &Driver::chooseCity},       {"hover", 0, -1, &Driver::hover},
-    {"close", 0, -1, &Driver::closeTopWindow}, {"app", 1, 1, &Driver::switchApplication},
+    {"state", 0, -1, &Driver::printState},
+    {"type", 0, -1, &Driver::typeText},
+    {"key", 0, -1, &Driver::pressKey},
+    {"menu", 0, -1, &Driver::chooseMenuItem},
+    {"scroll", 2, -1, &Driver::scroll},
+    {"wheel", 2, 3, &Driver::turnWheel},
+    {"click", 1, 1, &Driver::clickControl},
+    {"click", 2, 2, &Driver::clickRow},
+    {"dblclick", 2, 2, &Driver::clickRow},
+    {"context", 2, 2, &Driver::openContextMenu},
+    {"tick", 1, 2, &Driver::tickTimer},
+    {"wait", 1, 1, &Driver::waitTime},
+    {"snapshot", 2, 2, &Driver::snapshot},
+    {"print", 0, -1, &Driver::answerNextPrint},
+    {"city", 1, 1, &Driver::chooseCity},
+    {"hover", 0, -1, &Driver::hover},
+    {"close", 0, -1, &Driver::closeTopWindow},
+    {"app", 1, 1, &Driver::switchApplication},
     {"accessible", 0, 0, &Driver::printAccessible},
 };
 
