@@ -67,10 +67,12 @@ LocalitySheet::LocalitySheet(const LocalityDetails& details, int pixelsPerInch, 
     notesField_->setText(details.notes);
 }
 
+// The sheet's own show handling comes first, so that the fields are fitted
+// to the texts it leaves.
 void LocalitySheet::showEvent(QShowEvent* event) {
-    DetailSheet::showEvent(event);
     if (!event->spontaneous())
         runHandler([this] { onShown(); });
+    DetailSheet::showEvent(event);
 }
 
 void LocalitySheet::onShown() {

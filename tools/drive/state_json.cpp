@@ -10,6 +10,8 @@
 #include "sheets/locality_sheet.h"
 #include "streets/street_window.h"
 #include "toolkit/application.h"
+#include "toolkit/colour_scheme.h"
+#include "toolkit/field_text.h"
 #include "toolkit/focus_ring.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QStyle>
 
 namespace lumetra {
@@ -256,7 +259,8 @@ QRect captionRect(const QLabel* label) {
 
 // The visible named controls of a window, each with its parent and the
 // rectangle it draws in, within that parent: for a label the rectangle of
-// its caption, and whether the label cuts it.
+// its caption, and whether the label cuts it; for a field whether it cuts
+// its text.
 QJsonArray layoutJson(const QWidget& window) {
     QJsonArray controls;
     for (const QWidget* control : window.findChildren<QWidget*>()) {
@@ -273,6 +277,8 @@ QJsonArray layoutJson(const QWidget& window) {
             label && label->pixmap().isNull() && !label->text().isEmpty()) {
             drawn = captionRect(label);
             cut = !control->geometry().contains(drawn);
+        } else if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+            cut = fieldTextOverflow(field) > 0;
         }
         controls.append(QJsonObject{{"name", name},
                                     {"parent", parentName},
@@ -327,7 +333,9 @@ QJsonObject stateJson(MainWindow& main, const RunState& run) {
         {"LastSearchText", search.lastText()},
         {"HasProvinces", search.provinces().loaded},
         {"ProvinceCodes", toJson(search.provinces().codes)},
-        {"visible", main.isVisible()}};
+        {"visible", main.isVisible()},
+        {"style", static_cast<const QProxyStyle*>(QApplication::style())->baseStyle()->name()},
+        {"colourScheme", followsDesktopColours() ? "desktop" : "program"}};
     const auto* zone = main.findChild<StreetWindow*>();
     o["Zonec"] = zoneStateJson(run.streets, zone);
     QJsonObject layouts{{main.objectName(), layoutJson(main)}};
