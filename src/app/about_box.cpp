@@ -20,6 +20,8 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace lumetra {
 namespace {
 
@@ -103,6 +105,11 @@ void AboutBox::buildLayout() {
     platformLabel_ = form.label(this, "Label5", "per Linux", 57, 58, 113, 13);
     platformLabel_->setFont(form.font(12));
     platformLabel_->setWordWrap(true);
+    // As tall as its lines need, which the design's 13 pixels are not for a
+    // font of 12 pixels.
+    platformLabel_->resize(platformLabel_->width(),
+                           std::max(platformLabel_->height(),
+                                    platformLabel_->heightForWidth(platformLabel_->width())));
     for (QLabel* label : {nameLabel_, versionLabel_, platformLabel_})
         setHint(label, "Versione programma");
     for (QLabel* label : {versionLabel_, platformLabel_}) {
