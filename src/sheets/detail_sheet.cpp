@@ -68,8 +68,7 @@ void DetailSheet::fitFieldTexts() {
             if (other != field && sameRow && other->x() > field->x())
                 right = std::min(right, other->x() - gap);
         }
-        field->resize(std::min(field->width() + missing, right - field->x() + 1),
-                      field->height());
+        field->resize(std::min(field->width() + missing, right - field->x() + 1), field->height());
     }
 }
 

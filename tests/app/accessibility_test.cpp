@@ -102,10 +102,7 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamed) {
           {"CapHint", "Riga di aiuto"},
           {"Image3", "Busta"},
           {"Image4", "Timbro postale"}}},
-        {"MainWindowSuggesting",
-         "type terme abano",
-         "Lumetra",
-         {{"Suggerimenti", "Suggerimenti"}}},
+        {"MainWindowSuggesting", "type terme abano", "Lumetra", {{"Suggerimenti", "Suggerimenti"}}},
         {"StreetWindow",
          "menu Stradari1\ncity 20",
          "Ricerca Vie o Piazze",
@@ -154,7 +151,7 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamed) {
           {"InfoHint", "Riga di aiuto"}}},
     };
     // The roles of what a user reads or works: each has a name.
-    const QSet<QString> named{"EditableText", "PushButton", "ComboBox", "Table",     "List",
+    const QSet<QString> named{"EditableText", "PushButton", "ComboBox", "Table",    "List",
                               "ScrollBar",    "StaticText", "Graphic",  "ListItem", "Cell"};
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,10 +188,10 @@ TEST_F(Accessibility, TheGridsAreTablesWhoseFocusIsTheCurrentRow) {
         const char* name;
         const char* script; // puts the keyboard in the search box
         const char* grid;
-        const char* zone;   // the state's window of the grid, or none
+        const char* zone; // the state's window of the grid, or none
         QStringList headers;
-        QString firstRow;   // read as the grid takes the keyboard
-        QString secondRow;  // read after Down
+        QString firstRow;  // read as the grid takes the keyboard
+        QString secondRow; // read after Down
     } cases[] = {
         {"ByCode",
          "menu perCAP1\ntype 00118",
@@ -213,9 +210,9 @@ TEST_F(Accessibility, TheGridsAreTablesWhoseFocusIsTheCurrentRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DriveRun run = drive(dir.path(), QString(c.script) +
-                                                   "\naccessible\nkey Return\naccessible\nstate\n"
-                                                   "key Down\naccessible\nkey Escape\naccessible");
+        const DriveRun run =
+            drive(dir.path(), QString(c.script) + "\naccessible\nkey Return\naccessible\nstate\n"
+                                                  "key Down\naccessible\nkey Escape\naccessible");
         const auto trees = run.accessibleTrees();
         ASSERT_EQ(trees.size(), 4u);
         std::vector<QJsonObject> grids;
@@ -224,8 +221,7 @@ TEST_F(Accessibility, TheGridsAreTablesWhoseFocusIsTheCurrentRow) {
         const QJsonObject table = grids[1]["table"].toObject();
         EXPECT_EQ(grids[1]["role"].toString(), "Table");
         EXPECT_EQ(table["headers"].toArray(), QJsonArray::fromStringList(c.headers));
-        const QJsonObject state =
-            c.zone ? run.state()[c.zone].toObject() : run.state();
+        const QJsonObject state = c.zone ? run.state()[c.zone].toObject() : run.state();
         const QJsonObject shown = state[c.grid].toObject();
         EXPECT_EQ(table["rows"].toInt(), shown["rowCount"].toInt());
         EXPECT_EQ(tableCells(grids[1]), stateCells(shown));
