@@ -200,7 +200,7 @@ TEST_F(Themes, AFailedSearchShowsByItsBorder) {
 }
 
 // Under each style no caption and no field cuts its text, "VEDI NOTE" in the
-// locality sheet included.
+// locality sheet included, which widens its field by a few pixels at most.
 TEST_F(Themes, NoTextIsCutUnderTheCommonStyles) {
     for (const char* style : {"Fusion", "Windows", "Adwaita"}) {
         for (const WindowTexts& w : kWindows) {
@@ -210,7 +210,13 @@ TEST_F(Themes, NoTextIsCutUnderTheCommonStyles) {
                 std::cout << "skipped: no style " << style << "\n";
                 break;
             }
-            const QJsonObject layouts = run->state()["layout"].toObject();
+            const QJsonObject state = run->state();
+            // A style's own margins give way before the field does: "VEDI
+            // NOTE" takes a few pixels beyond the design's 65 at most.
+            if (state.contains("sheet")) {
+                EXPECT_LE(state["sheet"].toObject()["ECap"].toObject()["width"].toInt(), 65 + 4);
+            }
+            const QJsonObject layouts = state["layout"].toObject();
             for (const QString& window : layouts.keys()) {
                 for (const auto& entry : layouts[window].toArray()) {
                     EXPECT_FALSE(entry.toObject()["cut"].toBool())
