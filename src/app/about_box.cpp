@@ -135,8 +135,8 @@ void AboutBox::buildLayout() {
          {static_cast<QWidget*>(coverPanel_), static_cast<QWidget*>(coverPicture_)})
         setHint(cover, "Click per altre informazioni sul programma");
     // The keyboard opens the credits too: Tab (not a click) gives the picture
-    // the keyboard, and Space
-    // or Enter on it does what a click on the cover or on the credits does.
+    // the keyboard, and Space or Enter on it does what a click on the cover
+    // or on the credits does.
     coverPicture_->setFocusPolicy(Qt::TabFocus);
     coverPicture_->setAccessibleName("Riconoscimenti");
     coverPicture_->installEventFilter(this);

@@ -102,6 +102,8 @@ void StreetWindow::buildLayout() {
     generalCodeCaption_ = form.label(this, "LCapGen", "C.A.P. Generico", 128, 50, 100, 16);
     generalCodeCaption_->hide();
     generalCode_ = form.field(this, "ECapGen", 240, 47, 89, 21);
+    // Outside the Tab order, as the window was designed: a screen reader
+    // reads it by its caption.
     generalCode_->setFocusPolicy(Qt::ClickFocus);
     generalCode_->hide();
     generalCodeCaption_->setBuddy(generalCode_);
@@ -221,9 +223,7 @@ void StreetWindow::hideSearch() {
     cityList_->setFocus();
     arrange(false);
     generalCodeCaption_->hide();
-    generalCode_->setFocusPolicy(Qt::ClickFocus);
     generalCode_->hide();
-    generalCodeCaption_->setBuddy(generalCode_);
     searchBox_->hide();
     searchCaption_->hide();
     searchBox_->clear();
