@@ -12,17 +12,34 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace lumetra {
 namespace {
 
-// What a refused copy sends the running one: bring your window forward.
-constexpr std::string_view kCall = "forward\n";
+// What a refused copy sends the running one: bring your window forward,
+// "forward\n", or with the activation token, "forward TOKEN\n".
+constexpr std::string_view kCall = "forward";
+constexpr std::size_t kLongestCall = kCall.size() + 1 + SingleInstanceLock::kMaxTokenLength + 1;
+
+// The token of a call as received, whole: nullopt when it is no call.
+std::optional<std::string> calledToken(std::string_view received) {
+    if (received.size() < kCall.size() + 1 || received.back() != '\n' ||
+        received.substr(0, kCall.size()) != kCall)
+        return std::nullopt;
+    std::string_view rest = received.substr(kCall.size(), received.size() - kCall.size() - 1);
+    if (rest.empty())
+        return std::string();
+    if (rest.front() != ' ' || !isCarriableToken(rest.substr(1)))
+        return std::nullopt;
+    return std::string(rest.substr(1));
+}
 
 // An absolute path from the environment variable name, or empty.
 std::string absoluteFromEnvironment(const char* name) {
@@ -92,7 +109,7 @@ public:
     Listener& operator=(const Listener&) = delete;
 
     bool listening() const { return socket_ >= 0; }
-    void start(std::function<void()> handler);
+    void start(std::function<void(const std::string&)> handler);
 
 private:
     struct Call {
@@ -107,7 +124,7 @@ private:
     std::string path_;
     int socket_ = -1;
     struct stat bound_ {}; // the socket file, to remove only our own at the end
-    std::function<void()> handler_;
+    std::function<void(const std::string&)> handler_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<int, Call> calls_; // by connection
 };
@@ -151,7 +168,7 @@ SingleInstanceLock::Listener::~Listener() {
         ::unlink(path_.c_str());
 }
 
-void SingleInstanceLock::Listener::start(std::function<void()> handler) {
+void SingleInstanceLock::Listener::start(std::function<void(const std::string&)> handler) {
     handler_ = std::move(handler);
     if (notifier_ || socket_ < 0)
         return;
@@ -178,19 +195,23 @@ void SingleInstanceLock::Listener::acceptCalls() {
 
 void SingleInstanceLock::Listener::readCall(int connection) {
     Call& call = calls_.at(connection);
-    char buffer[16];
+    char buffer[128];
     ssize_t got = 0;
-    while ((got = ::read(connection, buffer, sizeof buffer)) > 0) {
+    // One line, as long as a call can be.
+    auto complete = [&call] {
+        return call.received.find('\n') != std::string::npos ||
+               call.received.size() >= kLongestCall;
+    };
+    while (!complete() &&
+           (got = ::read(connection, buffer,
+                         std::min(sizeof buffer, kLongestCall - call.received.size()))) > 0)
         call.received.append(buffer, static_cast<std::size_t>(got));
-        if (call.received.size() >= kCall.size())
-            break;
-    }
-    if (got < 0 && (errno == EAGAIN || errno == EINTR) && call.received.size() < kCall.size())
+    if (!complete() && got < 0 && (errno == EAGAIN || errno == EINTR))
         return; // the rest is on its way
-    const bool called = call.received == kCall;
+    const std::optional<std::string> token = calledToken(call.received);
     hangUp(connection);
-    if (called && handler_)
-        handler_();
+    if (token && handler_)
+        handler_(*token);
 }
 
 void SingleInstanceLock::Listener::hangUp(int connection) {
@@ -237,7 +258,7 @@ SingleInstanceLock::~SingleInstanceLock() {
         ::close(file_);
 }
 
-bool SingleInstanceLock::callRunningCopy() const {
+bool SingleInstanceLock::callRunningCopy(const std::string& activationToken) const {
     sockaddr_un address{};
     if (admitted_ || !socketAddress(socketPath_, address))
         return false;
@@ -250,23 +271,31 @@ bool SingleInstanceLock::callRunningCopy() const {
     const int socket = localSocket();
     if (socket < 0)
         return false;
+    std::string call(kCall);
+    if (!activationToken.empty() && isCarriableToken(activationToken))
+        call += " " + activationToken;
+    call += '\n';
     // A socket whose copy died refuses the connection; one whose copy does
     // not take its calls fills up and does not hold this one up.
     const bool called =
         ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
         peerIsThisUser(socket) &&
-        ::send(socket, kCall.data(), kCall.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(kCall.size());
+        ::send(socket, call.data(), call.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(call.size());
     ::close(socket);
     return called;
 }
 
-void SingleInstanceLock::onCalled(std::function<void()> handler) {
+void SingleInstanceLock::onCalled(std::function<void(const std::string&)> handler) {
     if (listener_ && listener_->listening())
         listener_->start(std::move(handler));
 }
 
-void bringForward(QWidget* mainWindow) {
+bool isCarriableToken(std::string_view token) {
+    return !token.empty() && token.size() <= SingleInstanceLock::kMaxTokenLength &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+void bringForward(QWidget* mainWindow, const std::string& activationToken) {
     QWidget* modal = QApplication::activeModalWidget();
     for (QWidget* window : {mainWindow, modal}) {
         if (!window || !window->isVisible())
@@ -276,8 +305,17 @@ void bringForward(QWidget* mainWindow) {
         window->raise();
     }
     QWidget* worksIn = modal && modal->isVisible() ? modal : mainWindow;
-    if (worksIn->isVisible())
-        worksIn->activateWindow();
+    if (!worksIn->isVisible())
+        return;
+    const bool handOn = !activationToken.empty() &&
+                        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (handOn)
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
+    worksIn->activateWindow();
+    // A token is good for one activation; one the desktop could not take
+    // is not left behind for a later one.
+    if (handOn)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 } // namespace lumetra

@@ -7,8 +7,9 @@
 // With "window" as its second argument, the copy has a window, as the program
 // does: an admitted copy shows it minimised behind another window of its own,
 // and each time another start calls it brings it forward and prints
-// "forward minimised=<0|1> active=<0|1>"; a refused copy calls the running
-// one before it ends.
+// "forward minimised=<0|1> active=<0|1>", then "token <token>" when the call
+// carried one; a refused copy calls the running one, with its
+// XDG_ACTIVATION_TOKEN, before it ends.
 //
 // "listen-as UID PATH" is none of the copies: a listener on a socket at PATH,
 // made by this user and given to user UID before it listens, that prints
@@ -66,7 +67,7 @@ int withWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     lumetra::SingleInstanceLock lock(QString::fromLocal8Bit(argv[1]));
     if (!lock.admitted()) {
-        lock.callRunningCopy();
+        lock.callRunningCopy(qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString());
         return 0;
     }
     QWidget window;
@@ -75,11 +76,13 @@ int withWindow(int argc, char** argv) {
     other.show();
     other.activateWindow();
     QCoreApplication::processEvents();
-    lock.onCalled([&window] {
-        lumetra::bringForward(&window);
+    lock.onCalled([&window](const std::string& token) {
+        lumetra::bringForward(&window, token);
         QCoreApplication::processEvents();
         std::cout << "forward minimised=" << window.isMinimized()
                   << " active=" << window.isActiveWindow() << std::endl;
+        if (!token.empty())
+            std::cout << "token " << token << std::endl;
     });
     // A line (or the end) on the input ends the copy.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -6,6 +6,7 @@
 // only to the same user's copies.
 #include "support/case_name.h"
 #include "support/instance_lock.h"
+#include "toolkit/single_instance.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -202,6 +203,75 @@ TEST_F(SingleInstance, ASecondStartBringsTheRunningWindowForward) {
     }
     EXPECT_EQ(releaseAndRest(first), "");
     EXPECT_FALSE(fs::exists(fs::symlink_status(socketOf(::geteuid()))));
+}
+
+// A second start hands on the activation token it was started with; one the
+// call cannot carry (with a space, or too long) is left out and the window
+// still comes forward. The running copy heeds only a whole call: a line that
+// is not one is ignored.
+TEST_F(SingleInstance, ASecondStartHandsOnItsActivationToken) {
+    QProcess& first = startCopy({"window"});
+    ASSERT_TRUE(admitted(first));
+    const auto startWithToken = [this](const QString& token) {
+        environment.insert("XDG_ACTIVATION_TOKEN", token);
+        QProcess& copy = startCopy({"window"});
+        environment.remove("XDG_ACTIVATION_TOKEN");
+        return refused(copy);
+    };
+    const auto send = [this](const std::string& line) {
+        const int call = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = socketOf(::geteuid()).string();
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const bool sent =
+            ::connect(call, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::send(call, line.data(), line.size(), MSG_NOSIGNAL) == ssize_t(line.size());
+        ::close(call);
+        return sent;
+    };
+    const std::string longest(SingleInstanceLock::kMaxTokenLength, 't');
+    EXPECT_TRUE(startWithToken("launcher-1_x"));
+    EXPECT_EQ(nextLine(first), kForward);
+    EXPECT_EQ(nextLine(first), "token launcher-1_x");
+    EXPECT_TRUE(startWithToken(QString::fromStdString(longest)));
+    EXPECT_EQ(nextLine(first), kForward);
+    EXPECT_EQ(nextLine(first), "token " + longest);
+
+    // Each start or line is followed by a call with the token "next": what
+    // the copy says before that call's answer is what it made of the first.
+    struct Case {
+        const char* name;
+        std::function<bool()> call;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"TokenWithASpace", [&] { return startWithToken("two words"); }, {kForward}},
+        {"TokenTooLong",
+         [&] { return startWithToken(QString::fromStdString(longest + "t")); },
+         {kForward}},
+        {"PlainCall", [&] { return send("forward\n"); }, {kForward}},
+        {"CallWithToken", [&] { return send("forward abc\n"); }, {kForward, "token abc"}},
+        {"TwoWords", [&] { return send("forward two words\n"); }, {}},
+        {"EmptyToken", [&] { return send("forward \n"); }, {}},
+        {"AnotherWord", [&] { return send("forwards\n"); }, {}},
+        {"NoLineEnd", [&] { return send("forward abc"); }, {}},
+        {"TooLong", [&] { return send("forward " + longest + "t\n"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.call());
+        ASSERT_TRUE(startWithToken("next"));
+        std::vector<std::string> heard;
+        for (std::string line = nextLine(first); line != "token next"; line = nextLine(first)) {
+            ASSERT_FALSE(line.empty());
+            heard.push_back(line);
+        }
+        ASSERT_FALSE(heard.empty());
+        heard.pop_back(); // the forward of the call with "next"
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(releaseAndRest(first), "");
 }
 
 // The socket of a copy that was killed stays behind, dead: the next copy
