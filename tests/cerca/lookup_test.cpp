@@ -142,6 +142,27 @@ TEST(CommandLineLookup, MissingOrDamagedDataIsADataError) {
     }
 }
 
+// Output that cannot be written is an error, status 2 with the reason, and
+// never a success: the rows of a lookup or a check, the help, the version.
+// A check whose rows are lost says nothing of them.
+TEST(CommandLineLookup, OutputThatCannotBeWrittenIsAnError) {
+    data::test::TempDir dir;
+    const auto list = dir.path() / "indirizzi.csv";
+    data::test::writeBytes(list, "Comune,Cap\nForlì,47121\n");
+    const QStringList cases[] = {{"roma"},
+                                 {"--provincia", "RM", "--json"},
+                                 {"--verifica", QString::fromStdString(list.string())},
+                                 {"--version"},
+                                 {"--help"}};
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CercaRun run = cerca(arguments, {.input = {}, .outputFile = "/dev/full"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.toStdString(), "lumetra-cerca: impossibile scrivere lo standard output: "
+                                         "spazio esaurito sul dispositivo\n");
+    }
+}
+
 // The tool reads only: a folder it may not write into is searched all the
 // same, and it is left as it was.
 TEST(CommandLineLookup, ReadsOnly) {
