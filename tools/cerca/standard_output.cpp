@@ -15,7 +15,8 @@ StandardOutput::Buffer::Buffer() {
 bool StandardOutput::Buffer::drain() {
     const char* next = pbase();
     while (error_ == 0 && next < pptr()) {
-        const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+        const ssize_t written =
+            ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
