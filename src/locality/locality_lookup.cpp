@@ -45,9 +45,15 @@ PreparedMode LocalityLookup::prepareMode(ModeId mode) {
     RecordFile& localities = prepared.localities_.isOpen() ? prepared.localities_ : files_.loc;
     RecordFile& ordering = def.orderingFile ? prepared.ordering_ : localities;
     prepared.ascending_ = loadPrefixIndex(prepared.index_, prepared.keys_, prepared.starts_);
-    if (!prepared.keys_.empty() && ordering.recordCount() > 0)
-        requireIndexCovers(prepared.keys_, lastSearchField(mode, ordering, localities),
-                           static_cast<std::size_t>(def.keyLength), prepared.index_, ordering);
+    // The files must belong together and be whole before anything is read
+    // through them.
+    requireEntries(ordering, localities);
+    requireIndexFits(
+        prepared.keys_, prepared.starts_, static_cast<std::size_t>(def.keyLength),
+        [&](int position) {
+            return std::string(searchFieldAt(mode, ordering, localities, position - 1));
+        },
+        prepared.index_, ordering);
     return prepared;
 }
 

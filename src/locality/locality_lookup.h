@@ -63,8 +63,11 @@ public:
     // as they are, and reads its index; also localita.loc when the folder
     // holds another one than the one open (a data set put in its place), so
     // that one set is never read through another's pointers. An IoError when
-    // that localita.loc cannot be opened, or when the index ends before the
-    // ordering does (it would leave the last entries unfound).
+    // that localita.loc cannot be opened, and when the files do not belong
+    // together or are not whole: localita.loc or the ordering without
+    // entries, an index without keys, one whose runs are not the ordering's
+    // (requireIndexFits), one that ends before the ordering does (it would
+    // leave the last entries unfound).
     PreparedMode prepareMode(ModeId mode);
     // The prepared mode becomes the mode in use, on its files.
     void enterMode(PreparedMode&& prepared);

@@ -25,11 +25,13 @@ void StreetSearch::open(const StreetPaths& paths, bool withCivicNumbers) {
         civicNumbers_.openOrThrow(paths.civici, TCivicoRec::Size);
 
     keysAscending_ = loadPrefixIndex(index_, keys_, starts_);
-    if (!keys_.empty() && streets_.recordCount() > 0) {
-        streets_.seek(streets_.recordCount() - 1);
-        requireIndexCovers(keys_, viewField(streets_.read(), TViaRec::ViaField), kKeyLength, index_,
-                           streets_);
-    }
+    // The index must be the street file's before anything is read through
+    // it; a city of no streets and no keys is one of nothing to find.
+    auto streetAt = [this](int position) {
+        streets_.seek(position - 1);
+        return std::string(viewField(streets_.read(), TViaRec::ViaField));
+    };
+    requireIndexFits(keys_, starts_, kKeyLength, streetAt, index_, streets_);
 }
 
 void StreetSearch::close() {

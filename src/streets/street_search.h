@@ -47,8 +47,10 @@ public:
 
     // Opens a city's files (the civic-numbers file only withCivicNumbers) in
     // place of the chosen city's and reads its index. An IoError when one
-    // cannot be read, or when the index ends before the street file does (it
-    // would leave the last streets unfound).
+    // cannot be read, and when the index and the street file do not belong
+    // together or are not whole: one of them empty and the other not, runs
+    // that are not the street file's (requireIndexFits), an index that ends
+    // before the street file does (it would leave the last streets unfound).
     void open(const StreetPaths& paths, bool withCivicNumbers);
     // Closes the chosen city's files and empties the rows.
     void close();

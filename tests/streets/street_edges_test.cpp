@@ -85,11 +85,16 @@ const EdgeCase kCases[] = {
      .before = [](const ProgramDir& d) { data::test::writeBytes(d / "zone/milano.civ", ""); },
      .script = "menu Stradari1\ncity 12\nkey Return",
      .shown = range(0, 6)},
-    // An empty street file is one of no streets: the city opens, and its one
-    // row shows nothing of the city before.
+    // An empty street file beside an index of keys (what a copy cut short
+    // leaves) is refused when the city is chosen: nothing of it or of the
+    // city before shows.
     {.name = "EmptyStreetFile",
      .before = [](const ProgramDir& d) { fs::resize_file(d / "zone/napoli.loc", 0); },
-     .script = "menu Stradari1\ncity 20\ncity 13\ntype via\nkey Return\nkey Down"},
+     .script = "menu Stradari1\ncity 20\ntype via s01\ncity 13",
+     .failingFile = "zone/napoli.loc",
+     .failure = "il file non ha voci, ma il suo indice {dir}/zone/napoli.lox ha 1 chiave: il file "
+                "è incompleto o di un altro insieme di dati",
+     .cityOpen = false},
     // A length byte beyond its field: the name alone, not the zeros after it.
     {.name = "LengthByteBeyondItsField",
      .before =
@@ -165,17 +170,37 @@ const EdgeCase kCases[] = {
      .failingFile = "zone/napoli.lox",
      .failure = "file troppo grande: 178956970 record, il formato ne ammette al più 32767",
      .cityOpen = false},
-    // An empty index is one of no keys: every search lands on the first
-    // streets, as one whose key matches none.
+    // An empty index beside a street file of streets is none of it: the city
+    // is refused, never searched as one whose keys match nothing.
     {.name = "EmptyStreetIndex",
      .before = [](const ProgramDir& d) { data::test::writeBytes(d / "zone/roma.lox", ""); },
-     .script = "menu Stradari1\ncity 20\ntype via s012\nkey Return",
-     .shown = range(0, 6),
-     .note = "CIVICI 0"},
-    // An empty street file holds no streets, whatever its index says: there
-    // is nothing to find, and nothing is read.
-    {.name = "EmptyStreetFileWithAnIndexOfTwoKeys",
-     .before = [](const ProgramDir& d) { fs::resize_file(d / "zone/torino.loc", 0); },
+     .script = "menu Stradari1\ncity 20",
+     .failingFile = "zone/roma.lox",
+     .failure = "l'indice non ha chiavi, ma {dir}/zone/roma.loc ha 30 voci: l'indice è "
+                "incompleto o di un altro insieme di dati",
+     .cityOpen = false},
+    // The index of another city (Napoli's: one run, VIA) whose last key is
+    // this one's: its runs are not this city's.
+    {.name = "StreetIndexOfAnotherCity",
+     .before =
+         [](const ProgramDir& d) {
+             fs::copy_file(d / "zone/napoli.lox", d / "zone/torino.lox",
+                           fs::copy_options::overwrite_existing);
+         },
+     .script = "menu Stradari1\ncity 22",
+     .failingFile = "zone/torino.lox",
+     .failure = "il record 1 non corrisponde a {dir}/zone/torino.loc: la sua serie, dalla voce 1 "
+                "alla voce 12, comincia con \"COR\" e finisce con \"VIA\": l'indice è di un altro "
+                "insieme di dati o è danneggiato",
+     .cityOpen = false},
+    // An empty street file with an empty index is a city of no streets:
+    // there is nothing to find, and nothing is read.
+    {.name = "EmptyStreetFileAndIndex",
+     .before =
+         [](const ProgramDir& d) {
+             fs::resize_file(d / "zone/torino.loc", 0);
+             fs::resize_file(d / "zone/torino.lox", 0);
+         },
      .script = "menu Stradari1\ncity 22\ntype via\nkey Return"},
     // An index cut at a record boundary would leave the streets of its lost
     // runs unfound: the city is refused when it is opened.
