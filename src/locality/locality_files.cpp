@@ -21,8 +21,10 @@ std::span<const std::uint8_t> readLocalityOf(const SearchModeDef& mode, const Re
 } // namespace
 
 bool LocalityFiles::changed() const {
-    return loc.changed() || (SearchModes[active].orderingFile && orderings[active].changed()) ||
-           indexes[active].changed();
+    for (const RecordFile* file : {&loc, &orderings[active], &indexes[active]})
+        if (file->isOpen() && (file->changed() || file->replaced()))
+            return true;
+    return false;
 }
 
 void LocalityFiles::close() {

@@ -46,7 +46,9 @@ public:
     }
 
     // Whether a file the active mode reads (localita.loc, the ordering, the
-    // index) has been written over since it was opened.
+    // index) has been written over since it was opened, or another file has
+    // taken its name (RecordFile::changed, replaced): a look at each file
+    // and its path.
     bool changed() const;
     // Closes every file.
     void close();

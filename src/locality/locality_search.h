@@ -61,7 +61,8 @@ struct LocalitySuggestion {
 // the rows from there.
 class LocalitySearch {
 public:
-    // folder: the program's folder, without a trailing '/'.
+    // folder: the program's folder, without a trailing '/'. Its data files
+    // are watched from now on.
     explicit LocalitySearch(QString folder);
 
     const QString& folder() const { return folder_; }
@@ -85,9 +86,10 @@ public:
     // The prepared mode becomes the mode in use, on its files, with no row
     // read yet.
     void enterMode(PreparedMode&& prepared);
-    // Whether a file the mode in use reads has been written over since it
-    // was opened.
-    bool filesChanged() const { return lookup_.filesChanged(); }
+    // Whether a file the mode in use reads has changed since it was opened,
+    // written over or replaced (LocalityLookup::filesChanged): one look at
+    // the system's events of the folder, which the search watches.
+    bool filesChanged() { return lookup_.filesChanged(); }
     // Closes every file and empties the index and the rows: no mode is
     // loaded until one is entered again.
     void forget();

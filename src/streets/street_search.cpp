@@ -9,6 +9,8 @@
 #include "search_ui/disk_text.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 namespace lumetra {
 
@@ -17,7 +19,28 @@ void StreetRows::clear() {
         list->clear();
 }
 
+namespace {
+
+// The names of the cities' files in the zone folder.
+std::vector<std::string> cityFileNames() {
+    std::vector<std::string> names;
+    for (const ZoneCity& city : ZoneCities)
+        for (const char* extension : {".loc", ".lox", ".civ"})
+            names.push_back(city.base + std::string(extension));
+    return names;
+}
+
+const char* const kZone = "zone";
+
+} // namespace
+
+StreetSearch::StreetSearch(const std::string& programFolder)
+    : watch_({{programFolder, {kZone}}, {zoneFolder(programFolder), cityFileNames()}}) {}
+
 void StreetSearch::open(const StreetPaths& paths, bool withCivicNumbers) {
+    // What changes from now on is a change of the files opened below.
+    opened_ = watch_.now();
+    city_ = std::filesystem::path(paths.streets).stem().string();
     hasCivicNumbers_ = withCivicNumbers;
     streets_.openOrThrow(paths.streets, TViaRec::Size);
     index_.openOrThrow(paths.index, TChiaveRec::Size);
@@ -47,8 +70,22 @@ void StreetSearch::forgetIndex() {
     starts_.clear();
 }
 
-bool StreetSearch::filesChanged() const {
-    return streets_.changed() || index_.changed() || civicNumbers_.changed();
+bool StreetSearch::filesChanged() {
+    if (!streets_.isOpen())
+        return false;
+    if (!watch_.watching()) {
+        for (const RecordFile* file : {&streets_, &index_, &civicNumbers_})
+            if (file->isOpen() && (file->changed() || file->replaced()))
+                return true;
+        return false;
+    }
+    watch_.look();
+    if (watch_.changedSince(opened_, 0, kZone))
+        return true;
+    for (const char* extension : {".loc", ".lox", ".civ"})
+        if (watch_.changedSince(opened_, 1, city_ + extension))
+            return true;
+    return false;
 }
 
 void StreetSearch::readRow() {

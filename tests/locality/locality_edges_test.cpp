@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,21 @@ void writeSetInPlace(const ProgramDir& d) {
     ProgramDir other{otherSet(), sampleProvinces()};
     for (const char* file : kLocalityFiles)
         data::test::writeBytes(d / file, data::test::readBytes(other / file));
+}
+
+// Copies the other set's files over the program's while it runs, each put
+// back to the second of modification time it had, in another nanosecond:
+// the same sizes (the files the locality mode reads), the same seconds.
+void writeSetInPlaceWithinTheSameSecond(const ProgramDir& d) {
+    ProgramDir other{otherSet(), sampleProvinces()};
+    for (const char* file : kLocalityFiles) {
+        struct stat before {};
+        ASSERT_EQ(::stat((d / file).c_str(), &before), 0);
+        data::test::writeBytes(d / file, data::test::readBytes(other / file));
+        const timespec times[2] = {
+            before.st_atim, {before.st_mtim.tv_sec, (before.st_mtim.tv_nsec + 1) % 1000000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (d / file).c_str(), times, 0), 0);
+    }
 }
 
 // Builds the program's folder again from the other set while it runs, as
@@ -337,6 +353,36 @@ const EdgeCase kCases[] = {
      .thumb = 8,
      .message = "Lumetra|information|I file dei dati sono stati cambiati mentre Lumetra era "
                 "aperto.\rLumetra li ha riaperti: la ricerca riparte dall'inizio."},
+    {.name = "SetWrittenOverInTheSameSecondThenTyping",
+     .meanwhile = writeSetInPlaceWithinTheSameSecond,
+     .later = "type x\ntype l02",
+     .shown = range(20, 27),
+     .thumb = 8,
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
+    // Another set moved in under the files' names (as package upgrades and
+    // copy tools replace files), or the folder rebuilt, is noticed by the
+    // next keystroke or scroll as a set written over is: the same box, the
+    // new set.
+    {.name = "SetReplacedThenTyping",
+     .meanwhile = replaceSet,
+     .later = "type x\ntype l02",
+     .shown = range(20, 27),
+     .thumb = 8,
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
+    {.name = "SetReplacedThenScrolling",
+     .script = "menu perCAP1",
+     .meanwhile = replaceSet,
+     .later = "scroll ScrollBar1 3",
+     .shown = range(10, 17),
+     .thumb = 9,
+     .mode = "cap",
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
+    {.name = "FolderRebuiltThenTyping",
+     .meanwhile = rebuildWithSet,
+     .later = "type x\ntype l03",
+     .shown = range(30, 37),
+     .thumb = 18,
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
     {.name = "SetWrittenOverInPlaceThenScrolling",
      .script = "menu perCAP1",
      .meanwhile = writeSetInPlace,
