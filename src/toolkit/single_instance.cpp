@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -12,11 +13,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string_view>
+#include <vector>
 
 namespace lumetra {
 namespace {
@@ -78,6 +80,13 @@ int localSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
+// How long the socket is not listened to when no descriptor can be had.
+constexpr int kPauseMs = 200;
+
+int spareDescriptor() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 // The admitted copy's end of the socket: it takes the calls of refused
@@ -96,20 +105,29 @@ public:
 
 private:
     struct Call {
+        int connection;
         QSocketNotifier* notifier;
         std::string received;
     };
 
     void acceptCalls();
+    // Accepts a caller that no descriptor is left for, in the room the spare
+    // one makes, and hangs up at once: waiting, it would keep the socket
+    // ready and its handler running without end. False when no room could be
+    // made.
+    bool turnAway();
+    // Stops listening for a moment, for want of descriptors.
+    void pause();
     void readCall(int connection);
     void hangUp(int connection);
 
     std::string path_;
     int socket_ = -1;
+    int spare_ = -1;       // a descriptor kept for callers who come when none is left
     struct stat bound_ {}; // the socket file, to remove only our own at the end
     std::function<void()> handler_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::map<int, Call> calls_; // by connection
+    std::vector<Call> calls_; // oldest first
 };
 
 SingleInstanceLock::Listener::Listener(const std::string& path) : path_(path) {
@@ -134,14 +152,17 @@ SingleInstanceLock::Listener::Listener(const std::string& path) : path_(path) {
         return;
     }
     socket_ = socket;
+    spare_ = spareDescriptor();
 }
 
 SingleInstanceLock::Listener::~Listener() {
-    for (auto& [connection, call] : calls_) {
+    for (const Call& call : calls_) {
         delete call.notifier;
-        ::close(connection);
+        ::close(call.connection);
     }
     notifier_.reset();
+    if (spare_ >= 0)
+        ::close(spare_);
     if (socket_ < 0)
         return;
     ::close(socket_);
@@ -162,22 +183,57 @@ void SingleInstanceLock::Listener::start(std::function<void()> handler) {
 void SingleInstanceLock::Listener::acceptCalls() {
     for (;;) {
         const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0)
-            return;
+        if (connection < 0) {
+            if (errno != EMFILE && errno != ENFILE)
+                return; // no caller left, or one that gave up
+            if (!turnAway()) {
+                pause();
+                return;
+            }
+            continue;
+        }
         if (!peerIsThisUser(connection)) {
             ::close(connection);
             continue;
         }
+        // A caller that has not called yet is not waited for without end.
+        if (calls_.size() == kMostCalls)
+            hangUp(calls_.front().connection);
         auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read);
-        calls_[connection] = {notifier, {}};
+        calls_.push_back({connection, notifier, {}});
         QObject::connect(notifier, &QSocketNotifier::activated,
                          [this, connection] { readCall(connection); });
         readCall(connection);
     }
 }
 
+bool SingleInstanceLock::Listener::turnAway() {
+    if (spare_ < 0)
+        return false;
+    ::close(spare_);
+    const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection >= 0)
+        ::close(connection);
+    spare_ = spareDescriptor();
+    return connection >= 0;
+}
+
+void SingleInstanceLock::Listener::pause() {
+    notifier_->setEnabled(false);
+    QTimer::singleShot(kPauseMs, notifier_.get(), [this] {
+        if (spare_ < 0)
+            spare_ = spareDescriptor();
+        notifier_->setEnabled(true);
+    });
+}
+
 void SingleInstanceLock::Listener::readCall(int connection) {
-    Call& call = calls_.at(connection);
+    const auto found = std::find_if(calls_.begin(), calls_.end(), [connection](const Call& c) {
+        return c.connection == connection;
+    });
+    if (found == calls_.end())
+        return; // hung up meanwhile
+    Call& call = *found;
     char buffer[16];
     ssize_t got = 0;
     while ((got = ::read(connection, buffer, sizeof buffer)) > 0) {
@@ -194,10 +250,12 @@ void SingleInstanceLock::Listener::readCall(int connection) {
 }
 
 void SingleInstanceLock::Listener::hangUp(int connection) {
-    auto call = calls_.find(connection);
+    const auto call = std::find_if(calls_.begin(), calls_.end(), [connection](const Call& c) {
+        return c.connection == connection;
+    });
     // Not deleted at once: this may run from its own signal.
-    call->second.notifier->setEnabled(false);
-    call->second.notifier->deleteLater();
+    call->notifier->setEnabled(false);
+    call->notifier->deleteLater();
     ::close(connection);
     calls_.erase(call);
 }

@@ -39,8 +39,8 @@ struct Folders {
     fs::path zone() const { return program() / "zone"; }
 
     FolderWatch makeWatch() const {
-        return FolderWatch({{program().string(), {"a.loc", "a.lox", "zone"}},
-                            {zone().string(), {"roma.loc"}}});
+        return FolderWatch(
+            {{program().string(), {"a.loc", "a.lox", "zone"}}, {zone().string(), {"roma.loc"}}});
     }
 
     TempDir dir;
@@ -55,9 +55,8 @@ TEST(FolderWatch, TellsAFileWrittenOverOrReplacedButNotItsNameRemoved) {
         bool romaLoc; // zone/roma.loc changed
     } cases[] = {
         {"Nothing", [](const Folders&) {}, false, false, false},
-        {"WrittenOverInPlace",
-         [](const Folders& t) { writeBytes(t.program() / "a.loc", "new"); }, true, false,
-         false},
+        {"WrittenOverInPlace", [](const Folders& t) { writeBytes(t.program() / "a.loc", "new"); },
+         true, false, false},
         {"TimesSetBack",
          [](const Folders& t) {
              const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
@@ -76,11 +75,10 @@ TEST(FolderWatch, TellsAFileWrittenOverOrReplacedButNotItsNameRemoved) {
              writeBytes(t.zone() / "roma.loc", "new");
          },
          false, false, true},
-        {"OnlyRemoved", [](const Folders& t) { fs::remove(t.program() / "a.loc"); }, false,
-         false, false},
-        {"AnotherFileWritten",
-         [](const Folders& t) { writeBytes(t.program() / "other", "new"); }, false,
-         false, false},
+        {"OnlyRemoved", [](const Folders& t) { fs::remove(t.program() / "a.loc"); }, false, false,
+         false},
+        {"AnotherFileWritten", [](const Folders& t) { writeBytes(t.program() / "other", "new"); },
+         false, false, false},
         // The whole folder exchanged for a rebuilt one, as lumetra-data does.
         {"FolderExchanged",
          [](const Folders& t) {
@@ -92,8 +90,8 @@ TEST(FolderWatch, TellsAFileWrittenOverOrReplacedButNotItsNameRemoved) {
          true, true, false},
         // The folder moved away: what was opened in it stays what it was.
         {"FolderMovedAway",
-         [](const Folders& t) { fs::rename(t.program(), t.dir.path() / "moved"); }, false,
-         false, false},
+         [](const Folders& t) { fs::rename(t.program(), t.dir.path() / "moved"); }, false, false,
+         false},
         {"FolderMovedAwayAndAnotherMadeInItsPlace",
          [](const Folders& t) {
              fs::rename(t.program(), t.dir.path() / "moved");
@@ -156,8 +154,8 @@ TEST(FolderWatch, FollowsAFolderReplacedOrALinkPointedElsewhere) {
     // A folder exchanged for another: changes in the new one count.
     opened = watch.now();
     fs::create_directories(root / "rebuilt");
-    ASSERT_EQ(::renameat2(AT_FDCWD, (root / "rebuilt").c_str(), AT_FDCWD,
-                          program.c_str(), RENAME_EXCHANGE),
+    ASSERT_EQ(::renameat2(AT_FDCWD, (root / "rebuilt").c_str(), AT_FDCWD, program.c_str(),
+                          RENAME_EXCHANGE),
               0);
     watch.look();
     EXPECT_TRUE(watch.changedSince(opened, 0, "a.loc"));

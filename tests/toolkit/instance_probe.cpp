@@ -10,6 +10,13 @@
 // "forward minimised=<0|1> active=<0|1>"; a refused copy calls the running
 // one before it ends.
 //
+// With "window-at-limit" or "window-without-room" as its second argument, an
+// admitted copy with a window that, once listening, uses up its descriptors:
+// every one below its limit taken, its spare one aside ("at-limit"), or its
+// limit lowered below those it has open, so that none can be made
+// ("without-room"). A line "free" on its input gives them back and it prints
+// "freed"; any other line, or the end, ends it.
+//
 // "listen-as UID PATH" is none of the copies: a listener on a socket at PATH,
 // made by this user and given to user UID before it listens, that prints
 // "listening", then, for each line on its input, what the first caller sent
@@ -20,7 +27,9 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,6 +38,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +72,34 @@ int listenAs(uid_t user, const std::string& path) {
     return 0;
 }
 
+// The descriptors a copy has used up, and its limit before.
+struct UsedUp {
+    rlimit limit{};
+    std::vector<int> taken;
+};
+
+UsedUp useUpDescriptors(bool leaveNoRoom) {
+    UsedUp used;
+    ::getrlimit(RLIMIT_NOFILE, &used.limit);
+    rlimit lowered = used.limit;
+    lowered.rlim_cur = 256;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        used.taken.push_back(fd);
+    if (leaveNoRoom) {
+        lowered.rlim_cur = 3;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    return used;
+}
+
+void giveBack(UsedUp& used) {
+    for (int fd : used.taken)
+        ::close(fd);
+    used.taken.clear();
+    ::setrlimit(RLIMIT_NOFILE, &used.limit);
+}
+
 int withWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     lumetra::SingleInstanceLock lock(QString::fromLocal8Bit(argv[1]));
@@ -81,9 +119,23 @@ int withWindow(int argc, char** argv) {
         std::cout << "forward minimised=" << window.isMinimized()
                   << " active=" << window.isActiveWindow() << std::endl;
     });
-    // A line (or the end) on the input ends the copy.
+    const std::string mode = argv[2];
+    UsedUp used;
+    if (mode != "window")
+        used = useUpDescriptors(mode == "window-without-room");
+    // A line (or the end) on the input ends the copy; "free" gives back the
+    // descriptors used up.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char line[16] = {};
+        const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
+        if (got > 0 && std::string(line, static_cast<std::size_t>(got)) == "free\n") {
+            giveBack(used);
+            std::cout << "freed" << std::endl;
+            return;
+        }
+        QCoreApplication::quit();
+    });
     std::cout << "admitted minimised=" << window.isMinimized()
               << " active=" << window.isActiveWindow() << std::endl;
     return app.exec();
@@ -94,7 +146,7 @@ int withWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "listen-as")
         return listenAs(static_cast<uid_t>(std::stoul(argv[2])), argv[3]);
-    if (argc == 3 && std::string(argv[2]) == "window")
+    if (argc == 3 && std::string(argv[2]).starts_with("window"))
         return withWindow(argc, argv);
     const bool spawn = argc == 3 && std::string(argv[2]) == "spawn";
     if (argc != 2 && !spawn)
