@@ -1,5 +1,6 @@
 #include "common/record_file.h"
 
+#include "common/file_kind.h"
 #include "common/guarded_read.h"
 #include "common/io_error.h"
 
@@ -52,23 +53,6 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     }
     return *this;
 }
-
-namespace {
-
-// What a file that is not a regular one is, for the error that names it.
-std::string fileKind(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "una cartella";
-    if (S_ISFIFO(mode))
-        return "una FIFO";
-    if (S_ISSOCK(mode))
-        return "un socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "un dispositivo";
-    return "un file speciale";
-}
-
-} // namespace
 
 bool RecordFile::open(const std::string& path, int recordSize) {
     close();
