@@ -148,10 +148,8 @@ bool RecordFile::changed() const {
 }
 
 bool RecordFile::replaced() const {
-    struct stat open {
-    }, named{};
-    return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-           (open.st_dev != named.st_dev || open.st_ino != named.st_ino);
+    struct stat named {};
+    return fd_ >= 0 && ::stat(path_.c_str(), &named) == 0 && !isFileAt(path_);
 }
 
 std::string RecordFile::ends() const {

@@ -107,6 +107,9 @@ private:
     IoError unreadable() const;
     // The file's records, mapped on the first scan and until the file closes.
     const std::uint8_t* mapped();
+    // The bytes of the first and the last record, as far as they can be
+    // read.
+    std::string ends() const;
     // Reads up to `wanted` records from the read position on into the buffer.
     void fill(int wanted);
 
@@ -115,10 +118,6 @@ private:
     int recordSize_ = 0;
     int count_ = 0;
     int pos_ = 0;
-    // The bytes of the first and the last record, as far as they can be
-    // read.
-    std::string ends() const;
-
     // The file's size, times and ends when it was opened.
     off_t openedSize_ = 0;
     timespec openedModified_{};
