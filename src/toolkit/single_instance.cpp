@@ -111,11 +111,12 @@ private:
     };
 
     void acceptCalls();
+    // What became of a caller that no descriptor was left for.
+    enum class TurnedAway { One, NoneWaiting, NoRoom };
     // Accepts a caller that no descriptor is left for, in the room the spare
     // one makes, and hangs up at once: waiting, it would keep the socket
-    // ready and its handler running without end. False when no room could be
-    // made.
-    bool turnAway();
+    // ready and its handler running without end.
+    TurnedAway turnAway();
     // Stops listening for a moment, for want of descriptors.
     void pause();
     void readCall(int connection);
@@ -186,11 +187,16 @@ void SingleInstanceLock::Listener::acceptCalls() {
         if (connection < 0) {
             if (errno != EMFILE && errno != ENFILE)
                 return; // no caller left, or one that gave up
-            if (!turnAway()) {
+            // Without a descriptor, accepting fails whether a caller waits or not.
+            switch (turnAway()) {
+            case TurnedAway::One:
+                continue;
+            case TurnedAway::NoneWaiting:
+                return;
+            case TurnedAway::NoRoom:
                 pause();
                 return;
             }
-            continue;
         }
         if (!peerIsThisUser(connection)) {
             ::close(connection);
@@ -207,15 +213,18 @@ void SingleInstanceLock::Listener::acceptCalls() {
     }
 }
 
-bool SingleInstanceLock::Listener::turnAway() {
+SingleInstanceLock::Listener::TurnedAway SingleInstanceLock::Listener::turnAway() {
     if (spare_ < 0)
-        return false;
+        return TurnedAway::NoRoom;
     ::close(spare_);
-    const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int error = errno;
     if (connection >= 0)
         ::close(connection);
     spare_ = spareDescriptor();
-    return connection >= 0;
+    if (connection >= 0)
+        return TurnedAway::One;
+    return error == EAGAIN || error == EWOULDBLOCK ? TurnedAway::NoneWaiting : TurnedAway::NoRoom;
 }
 
 void SingleInstanceLock::Listener::pause() {

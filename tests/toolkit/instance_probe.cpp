@@ -121,11 +121,14 @@ int withWindow(int argc, char** argv) {
     });
     const std::string mode = argv[2];
     UsedUp used;
-    if (mode != "window")
-        used = useUpDescriptors(mode == "window-without-room");
     // A line (or the end) on the input ends the copy; "free" gives back the
     // descriptors used up.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    // The sanitizers check a call on an object of a class with virtual
+    // functions the first time they meet its type by means that need a
+    // descriptor of their own: a notifier's is met here, before descriptors
+    // may be used up.
+    input.setEnabled(true);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char line[16] = {};
         const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
@@ -136,8 +139,14 @@ int withWindow(int argc, char** argv) {
         }
         QCoreApplication::quit();
     });
-    std::cout << "admitted minimised=" << window.isMinimized()
-              << " active=" << window.isActiveWindow() << std::endl;
+    if (mode != "window")
+        used = useUpDescriptors(mode == "window-without-room");
+    // Written straight to the descriptor: the sanitizers' checks of a
+    // stream's calls need descriptors of their own, which may be used up.
+    const std::string admitted = "admitted minimised=" + std::to_string(window.isMinimized()) +
+                                 " active=" + std::to_string(window.isActiveWindow()) + "\n";
+    if (::write(STDOUT_FILENO, admitted.data(), admitted.size()) < 0)
+        return 1;
     return app.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
@@ -45,7 +46,7 @@ private:
         int sync() override;
 
     private:
-        std::array<char, 64 * 1024> bytes_{};
+        std::array<char, std::size_t{64} * 1024> bytes_{};
         int error_ = 0; // the system's error number of the first write that failed
     };
 
