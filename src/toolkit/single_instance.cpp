@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -16,9 +17,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace lumetra {
 namespace {
@@ -95,6 +96,13 @@ int localSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
+// How long the socket is not listened to when no descriptor can be had.
+constexpr int kPauseMs = 200;
+
+int spareDescriptor() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 // The admitted copy's end of the socket: it takes the calls of refused
@@ -113,20 +121,30 @@ public:
 
 private:
     struct Call {
+        int connection;
         QSocketNotifier* notifier;
         std::string received;
     };
 
     void acceptCalls();
+    // What became of a caller that no descriptor was left for.
+    enum class TurnedAway { One, NoneWaiting, NoRoom };
+    // Accepts a caller that no descriptor is left for, in the room the spare
+    // one makes, and hangs up at once: waiting, it would keep the socket
+    // ready and its handler running without end.
+    TurnedAway turnAway();
+    // Stops listening for a moment, for want of descriptors.
+    void pause();
     void readCall(int connection);
     void hangUp(int connection);
 
     std::string path_;
     int socket_ = -1;
+    int spare_ = -1;       // a descriptor kept for callers who come when none is left
     struct stat bound_ {}; // the socket file, to remove only our own at the end
     std::function<void(const std::string&)> handler_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::map<int, Call> calls_; // by connection
+    std::vector<Call> calls_; // oldest first
 };
 
 SingleInstanceLock::Listener::Listener(const std::string& path) : path_(path) {
@@ -151,14 +169,17 @@ SingleInstanceLock::Listener::Listener(const std::string& path) : path_(path) {
         return;
     }
     socket_ = socket;
+    spare_ = spareDescriptor();
 }
 
 SingleInstanceLock::Listener::~Listener() {
-    for (auto& [connection, call] : calls_) {
+    for (const Call& call : calls_) {
         delete call.notifier;
-        ::close(connection);
+        ::close(call.connection);
     }
     notifier_.reset();
+    if (spare_ >= 0)
+        ::close(spare_);
     if (socket_ < 0)
         return;
     ::close(socket_);
@@ -179,22 +200,65 @@ void SingleInstanceLock::Listener::start(std::function<void(const std::string&)>
 void SingleInstanceLock::Listener::acceptCalls() {
     for (;;) {
         const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0)
-            return;
+        if (connection < 0) {
+            if (errno != EMFILE && errno != ENFILE)
+                return; // no caller left, or one that gave up
+            // Without a descriptor, accepting fails whether a caller waits or not.
+            switch (turnAway()) {
+            case TurnedAway::One:
+                continue;
+            case TurnedAway::NoneWaiting:
+                return;
+            case TurnedAway::NoRoom:
+                pause();
+                return;
+            }
+        }
         if (!peerIsThisUser(connection)) {
             ::close(connection);
             continue;
         }
+        // A caller that has not called yet is not waited for without end.
+        if (calls_.size() == kMostCalls)
+            hangUp(calls_.front().connection);
         auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read);
-        calls_[connection] = {notifier, {}};
+        calls_.push_back({connection, notifier, {}});
         QObject::connect(notifier, &QSocketNotifier::activated,
                          [this, connection] { readCall(connection); });
         readCall(connection);
     }
 }
 
+SingleInstanceLock::Listener::TurnedAway SingleInstanceLock::Listener::turnAway() {
+    if (spare_ < 0)
+        return TurnedAway::NoRoom;
+    ::close(spare_);
+    const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int error = errno;
+    if (connection >= 0)
+        ::close(connection);
+    spare_ = spareDescriptor();
+    if (connection >= 0)
+        return TurnedAway::One;
+    return error == EAGAIN || error == EWOULDBLOCK ? TurnedAway::NoneWaiting : TurnedAway::NoRoom;
+}
+
+void SingleInstanceLock::Listener::pause() {
+    notifier_->setEnabled(false);
+    QTimer::singleShot(kPauseMs, notifier_.get(), [this] {
+        if (spare_ < 0)
+            spare_ = spareDescriptor();
+        notifier_->setEnabled(true);
+    });
+}
+
 void SingleInstanceLock::Listener::readCall(int connection) {
-    Call& call = calls_.at(connection);
+    const auto found = std::find_if(calls_.begin(), calls_.end(), [connection](const Call& c) {
+        return c.connection == connection;
+    });
+    if (found == calls_.end())
+        return; // hung up meanwhile
+    Call& call = *found;
     char buffer[128];
     ssize_t got = 0;
     // One line, as long as a call can be.
@@ -215,10 +279,12 @@ void SingleInstanceLock::Listener::readCall(int connection) {
 }
 
 void SingleInstanceLock::Listener::hangUp(int connection) {
-    auto call = calls_.find(connection);
+    const auto call = std::find_if(calls_.begin(), calls_.end(), [connection](const Call& c) {
+        return c.connection == connection;
+    });
     // Not deleted at once: this may run from its own signal.
-    call->second.notifier->setEnabled(false);
-    call->second.notifier->deleteLater();
+    call->notifier->setEnabled(false);
+    call->notifier->deleteLater();
     ::close(connection);
     calls_.erase(call);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,10 +32,16 @@ namespace lumetra {
 // and the token (printable ASCII without spaces, at most kMaxTokenLength
 // characters). Either side talks only to a process of the same user: a socket
 // file that is not the user's alone, or whose listener or caller runs as
-// someone else, is ignored, and so is a socket whose copy has died.
+// someone else, is ignored, and so is a socket whose copy has died. The
+// running copy keeps at most kMostCalls connections waiting for their call
+// (a newer one hangs up the oldest), and a caller that comes while the
+// process has no descriptor left is hung up at once, through a descriptor
+// kept spare for it, or, without one, the socket is not listened to for a
+// moment: callers never keep the copy busy.
 class SingleInstanceLock {
 public:
     static constexpr std::size_t kMaxTokenLength = 512;
+    static constexpr std::size_t kMostCalls = 16;
 
     explicit SingleInstanceLock(const QString& exeFileName);
     ~SingleInstanceLock();
