@@ -16,18 +16,21 @@ CMAKE_ARGS ?=
 # Built for /usr, where the Debian package installs it.
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=/usr
 # Building and running the program; the fonts of the printed sheets; Qt's own
-# texts in Italian.
+# texts in Italian; Qt's Wayland platform plugin.
 RUN_PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev \
-               fonts-dejavu-core fonts-liberation qt6-translations-l10n
+               fonts-dejavu-core fonts-liberation qt6-translations-l10n qt6-wayland
 # Making the Debian package: dpkg-shlibdeps, and file to find the executables.
 PACKAGE_PACKAGES = dpkg-dev file
 # The tests: GoogleTest; pdftotext to read a printed sheet back; the validators
 # of the desktop files; man; an X server and its inspectors to start the
 # installed program, with a window manager and xdotool to minimise its window
 # and see a second start bring it back; Node.js to run the data's converter;
-# and the package's own.
+# a Wayland compositor (weston, headless); the Adwaita styles, dark and of
+# high contrast; the accessibility bus and its Python client with a session
+# bus, to read the windows as a screen reader does; and the package's own.
 TEST_PACKAGES = libgtest-dev libgmock-dev poppler-utils desktop-file-utils appstream man-db xvfb \
-                x11-utils openbox xdotool nodejs $(PACKAGE_PACKAGES)
+                x11-utils openbox xdotool nodejs weston adwaita-qt6 at-spi2-core python3-pyatspi \
+                dbus $(PACKAGE_PACKAGES)
 CHECK_PACKAGES = clang-format clang-tidy
 # SQLite to compare with; time for the start-up's peak memory.
 BENCH_PACKAGES = libsqlite3-dev sqlite3 time

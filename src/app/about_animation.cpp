@@ -38,6 +38,13 @@ void AboutAnimation::coverClick() {
     coverTimer_ = true;
 }
 
+void AboutAnimation::coverKey() {
+    if (s_.CoverState == kOpening)
+        creditsClick();
+    else
+        coverClick();
+}
+
 void AboutAnimation::creditsClick() {
     if (s_.CoverState == kClosing)
         return;

@@ -43,8 +43,12 @@ public:
     // The box became the active window: the first time, the closed cover's
     // width and picture position are recorded.
     void activate();
-    void coverClick();            // the cover or its picture
-    void creditsClick();          // the uncovered credits
+    void coverClick();   // the cover or its picture
+    void creditsClick(); // the uncovered credits
+    // Space or Enter on the cover's picture: the credits open as a click on
+    // the cover opens them, and close as a click on them closes them when
+    // they are opening or open.
+    void coverKey();
     void coverTick();             // a tick of the cover's timer
     CreditsDrawing creditsTick(); // a tick of the credits' timer
     // The OK button: everything back to closed, both timers stopped.

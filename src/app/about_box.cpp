@@ -7,16 +7,20 @@
 #include "search_ui/form_builder.h"
 #include "toolkit/application.h"
 #include "toolkit/click.h"
+#include "toolkit/colour_scheme.h"
 #include "toolkit/paint_box.h"
 #include "toolkit/timer.h"
 #include "toolkit/user_action.h"
 
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace lumetra {
 namespace {
@@ -29,8 +33,9 @@ QFont qtFont(const CreditsFont& font) {
     return f;
 }
 
-const QColor& qtColour(CreditsColour colour) {
-    return colour == CreditsColour::Red ? colours::Red : colours::Blue;
+QColor qtColour(CreditsColour colour, const QWidget* area) {
+    return designColour(colour == CreditsColour::Red ? colours::Red : colours::Blue, area,
+                        QPalette::WindowText);
 }
 
 // What the credits area's text takes up, as the area writes it
@@ -47,7 +52,7 @@ public:
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::WindowText, designColour(colour, widget, QPalette::WindowText));
     widget->setPalette(p);
 }
 
@@ -97,12 +102,19 @@ void AboutBox::buildLayout() {
     }
     setTextColour(nameShadow_, Qt::white);
     setTextColour(nameLabel_, colours::Red);
+    // In the desktop's colours the name is drawn once, in its text colour.
+    nameShadow_->setVisible(!followsDesktopColours());
     versionLabel_ =
         form.label(this, "Label4", QStringLiteral("Versione " LUMETRA_VERSION), 53, 42, 121, 16);
     versionLabel_->setFont(form.font(15, true));
     platformLabel_ = form.label(this, "Label5", "per Linux", 57, 58, 113, 13);
     platformLabel_->setFont(form.font(12));
     platformLabel_->setWordWrap(true);
+    // As tall as its lines need, which the design's 13 pixels are not for a
+    // font of 12 pixels.
+    platformLabel_->resize(platformLabel_->width(),
+                           std::max(platformLabel_->height(),
+                                    platformLabel_->heightForWidth(platformLabel_->width())));
     for (QLabel* label : {nameLabel_, versionLabel_, platformLabel_})
         setHint(label, "Versione programma");
     for (QLabel* label : {versionLabel_, platformLabel_}) {
@@ -127,6 +139,13 @@ void AboutBox::buildLayout() {
     for (QWidget* cover :
          {static_cast<QWidget*>(coverPanel_), static_cast<QWidget*>(coverPicture_)})
         setHint(cover, "Click per altre informazioni sul programma");
+    // The keyboard opens the credits too: Tab (not a click) gives the picture
+    // the keyboard, and Space or Enter on it does what a click on the cover
+    // or on the credits does.
+    coverPicture_->setFocusPolicy(Qt::TabFocus);
+    coverPicture_->setAccessibleName("Riconoscimenti");
+    coverPicture_->installEventFilter(this);
+    creditsArea_->setAccessibleName("Riconoscimenti");
 
     closeButton_ = new QPushButton("&OK", this);
     form.place(closeButton_, "BitBtn1", 160, 116, 52, 25);
@@ -160,10 +179,24 @@ bool AboutBox::event(QEvent* event) {
     return handled;
 }
 
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == coverPicture_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runHandler([this] { onCoverKey(); });
+            return true;
+        }
+    }
+    return FixedDialog::eventFilter(watched, event);
+}
+
 void AboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        centreOnScreen(this);
+    if (event->spontaneous())
+        return;
+    centreOnScreen(this);
+    // The keyboard starts on "OK", the default button; Tab reaches the picture.
+    closeButton_->setFocus();
 }
 
 void AboutBox::enterEvent(QEnterEvent* event) {
@@ -195,6 +228,11 @@ void AboutBox::onCoverClicked() {
     showAnimation();
 }
 
+void AboutBox::onCoverKey() {
+    animation_->coverKey();
+    showAnimation();
+}
+
 void AboutBox::onCreditsClicked() {
     animation_->creditsClick();
     showAnimation();
@@ -214,7 +252,7 @@ void AboutBox::onCoverTick() {
 void AboutBox::onCreditsTick() {
     const CreditsDrawing drawing = animation_->creditsTick();
     creditsArea_->setFont(qtFont(drawing.font));
-    setTextColour(creditsArea_, qtColour(drawing.font.colour));
+    setTextColour(creditsArea_, qtColour(drawing.font.colour, creditsArea_));
     for (const CreditsLine& line : drawing.lines)
         creditsArea_->textOut(line.x, line.y, QString::fromStdString(line.text));
     if (drawing.cleared)

@@ -36,6 +36,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -47,6 +48,7 @@ private:
     void showHint();
     void onCoverClicked();
     void onCreditsClicked();
+    void onCoverKey();
     void onCloseClicked();
     void onCreditsTick();
     void onCoverTick();

@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // The token the desktop started this copy with, for a copy that runs
+    // already to come forward with.
+    const std::string activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
     std::optional<lumetra::Application> application;
     {
         const lumetra::DisplayGuard guard;
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
     lumetra::SingleInstanceLock instance(
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (!instance.admitted()) {
-        instance.callRunningCopy();
+        instance.callRunningCopy(activationToken);
         return 0;
     }
 
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
     if (window.terminated())
         return 0;
     window.show();
-    instance.onCalled([&window] { lumetra::bringForward(&window); });
+    instance.onCalled(
+        [&window](const std::string& token) { lumetra::bringForward(&window, token); });
     return app.exec();
 }

@@ -67,28 +67,37 @@ void MainWindow::buildLayout() {
     searchPanel_ = form.sunkenPanel(client, "Panel2", 0, 0, 364, 145);
     envelopePicture_ = form.label(searchPanel_, "Image3", QString(), 50, 29, 55, 52);
     envelopePicture_->setPixmap(form.picture("envelope", 55, 52, devicePixelRatioF()));
+    envelopePicture_->setAccessibleName("Busta");
     postmarkPicture_ = form.label(searchPanel_, "Image4", QString(), 186, 24, 127, 57);
     postmarkPicture_->setScaledContents(true);
     postmarkPicture_->setPixmap(form.picture("postmark", 127, 57, devicePixelRatioF()));
+    postmarkPicture_->setAccessibleName("Timbro postale");
     searchCaption_ = form.label(searchPanel_, "Label2", "Località", 16, 100, 49, 16);
     searchCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     searchBox_ = form.searchBox(searchPanel_, "Cerca", 77, 98, 260, 21);
     searchBox_->autoSelect = false;
     searchBox_->setMaxLength(30);
+    searchCaption_->setBuddy(searchBox_);
     setHint(searchBox_, "Immetti la Località anche parziale da ricercare");
 
     resultsPanel_ = form.sunkenPanel(client, "Panel1", 0, 145, 364, 193);
     setColours(resultsPanel_, colours::Silver);
     notesLabel_ = form.notesLabel(resultsPanel_, "Label1", "Note:", 10, 9, 30, 13);
     notesText_ = form.notesText(resultsPanel_, "Edit1", notesLabel_, 40, 9, 312, 11);
+    notesLabel_->setBuddy(notesText_);
     nameHeading_ = form.heading(resultsPanel_, "Panel3", "LOCALITA'", 7, 24, 265);
     provinceHeading_ = form.heading(resultsPanel_, "Panel4", "PV", 272, 24, 24);
     codeHeading_ = form.heading(resultsPanel_, "Panel5", "C.A.P.", 296, 24, 44);
     grid_ = form.grid(resultsPanel_, "StringGrid1", 3, 11, 7, 42, 348, 143);
+    grid_->setAccessibleName("Località trovate");
+    grid_->setColumnHeadings({nameHeading_, provinceHeading_, codeHeading_});
     scrollBar_ = form.scrollBar(resultsPanel_, "ScrollBar1", 340, 24, 17, 161);
     scrollBar_->setMax(100);
+    scrollBar_->setAccessibleName("Scorrimento delle località");
 
     hintLine_ = form.hintLine(client, "CapHint", 0, 338, 364, 20);
+    searchPanel_->setAccessibleName("Ricerca");
+    resultsPanel_->setAccessibleName("Risultati");
     suggestions_ = new SuggestionList(searchBox_, client, "Suggerimenti");
 }
 

@@ -14,7 +14,7 @@ namespace lumetra {
 // and handed to it, so that each test starts from fresh state.
 struct RunState {
     explicit RunState(const QString& programFolder)
-        : folder(programFolder), localities(programFolder) {}
+        : folder(programFolder), localities(programFolder), streets(programFolder.toStdString()) {}
 
     const QString folder; // the program's folder, without the trailing '/'
     LocalitySearch localities;

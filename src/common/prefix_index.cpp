@@ -50,6 +50,74 @@ void requireRunStart(const Run& run, const RecordFile& index, const RecordFile& 
                                      ordering.recordCount());
 }
 
+namespace {
+
+const char* const kNotThisSet = ": l'indice è di un altro insieme di dati o è danneggiato";
+
+// "1 voce", "30 voci".
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+void requireIndexFits(const std::vector<std::string>& keys, const std::vector<int>& starts,
+                      std::size_t keyLen, const KeyAt& keyAt, const RecordFile& index,
+                      const RecordFile& ordering) {
+    const int count = ordering.recordCount();
+    if (count == 0 && !starts.empty())
+        throw IoError(ordering.path(), "il file non ha voci, ma il suo indice " + index.path() +
+                                           " ha " + counted(starts.size(), "chiave", "chiavi") +
+                                           ": il file è incompleto o di un altro insieme di dati");
+    if (count > 0 && starts.empty())
+        throw IoError(index.path(), "l'indice non ha chiavi, ma " + ordering.path() + " ha " +
+                                        counted(static_cast<std::size_t>(count), "voce", "voci") +
+                                        ": l'indice è incompleto o di un altro insieme di dati");
+    if (count == 0)
+        return;
+    requireIndexCovers(keys, keyAt(count), keyLen, index, ordering);
+    auto notFitting = [&](std::size_t entry, const std::string& what) {
+        return IoError(index.path(), "il record " + std::to_string(entry + 1) +
+                                         " non corrisponde a " + ordering.path() + ": " + what +
+                                         kNotThisSet);
+    };
+    auto inside = [count](int position) { return position >= 1 && position <= count; };
+    if (!starts.empty() && inside(starts.front()) && starts.front() != 1)
+        throw notFitting(0, "la prima serie comincia alla voce " + std::to_string(starts.front()) +
+                                ", non alla prima");
+    // The key of the entry last read, to read each entry once where runs meet.
+    int keyedPosition = 0;
+    std::string key;
+    auto keyOf = [&](int position) {
+        if (position != keyedPosition) {
+            key = keyAt(position).substr(0, keyLen);
+            keyedPosition = position;
+        }
+        return key;
+    };
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int first = starts[i];
+        const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : count;
+        if (!inside(first) || !inside(last))
+            continue;
+        if (last < first)
+            throw notFitting(i, "la sua serie non ha voci (la serie seguente comincia alla voce " +
+                                    std::to_string(last + 1) + ")");
+        const std::string before = first > 1 ? keyOf(first - 1) : std::string();
+        const std::string firstKey = keyOf(first);
+        if (first > 1 && before == firstKey)
+            throw notFitting(i, "la sua serie comincia alla voce " + std::to_string(first) +
+                                    ", \"" + cp1252ToUtf8(firstKey) +
+                                    "\", che ha la chiave della voce prima");
+        const std::string lastKey = keyOf(last);
+        if (lastKey != firstKey)
+            throw notFitting(i, "la sua serie, dalla voce " + std::to_string(first) +
+                                    " alla voce " + std::to_string(last) + ", comincia con \"" +
+                                    cp1252ToUtf8(firstKey) + "\" e finisce con \"" +
+                                    cp1252ToUtf8(lastKey) + "\"");
+    }
+}
+
 void requireIndexCovers(const std::vector<std::string>& keys, std::string_view lastField,
                         std::size_t keyLen, const RecordFile& index, const RecordFile& ordering) {
     const std::string_view lastKey = lastField.substr(0, keyLen);

@@ -3,6 +3,8 @@
 #include "common/io_error.h"
 #include "common/record_file.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,26 @@ std::optional<Run> findRun(const std::vector<std::string>& keys, const std::vect
 // numbers are in the ordering (positions, or record numbers of a file).
 void requireRunStart(const Run& run, const RecordFile& index, const RecordFile& ordering,
                      IoError::Pointer kind);
+
+// The key of the ordering's entry at a 1-based position: the first keyLen
+// characters of its search field. An IoError when the entry cannot be read.
+using KeyAt = std::function<std::string(int position)>;
+
+// Whether an index (its keys and 1-based run starts) and its ordering belong
+// together and are whole, as a mode or a city is entered; an IoError naming
+// the file that does not fit otherwise. An ordering without entries whose
+// index has keys names the ordering, an index without keys whose ordering
+// has entries names the index (what a copy cut short leaves). The index must
+// cover the ordering (requireIndexCovers), and each run that lies within the
+// ordering must be the run of one key of the ordering: its first and last
+// entries share their key, which the entry before it does not have, and the
+// first run starts at the first entry. An index of another data set puts its
+// runs elsewhere. The keys the index writes are not compared with the
+// entries: a search only looks them up. Two reads per run; runs that leave
+// the ordering are left to the searches that read them, which report them.
+void requireIndexFits(const std::vector<std::string>& keys, const std::vector<int>& starts,
+                      std::size_t keyLen, const KeyAt& keyAt, const RecordFile& index,
+                      const RecordFile& ordering);
 
 // An index covers its ordering to the end when its last key is the key of the
 // ordering's last entry: the first keyLen characters of that entry's search

@@ -1,5 +1,6 @@
 #include "common/record_file.h"
 
+#include "common/file_kind.h"
 #include "common/guarded_read.h"
 #include "common/io_error.h"
 
@@ -40,6 +41,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         pos_ = std::exchange(other.pos_, 0);
         openedSize_ = std::exchange(other.openedSize_, 0);
         openedModified_ = std::exchange(other.openedModified_, {});
+        openedChanged_ = std::exchange(other.openedChanged_, {});
+        openedLinks_ = std::exchange(other.openedLinks_, 0);
+        openedEnds_ = std::exchange(other.openedEnds_, {});
         buffer_ = std::move(other.buffer_);
         bufferCapacity_ = std::exchange(other.bufferCapacity_, 0);
         bufferFirst_ = std::exchange(other.bufferFirst_, 0);
@@ -49,23 +53,6 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     }
     return *this;
 }
-
-namespace {
-
-// What a file that is not a regular one is, for the error that names it.
-std::string fileKind(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "una cartella";
-    if (S_ISFIFO(mode))
-        return "una FIFO";
-    if (S_ISSOCK(mode))
-        return "un socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "un dispositivo";
-    return "un file speciale";
-}
-
-} // namespace
 
 bool RecordFile::open(const std::string& path, int recordSize) {
     close();
@@ -102,6 +89,9 @@ bool RecordFile::open(const std::string& path, int recordSize) {
     pos_ = 0;
     openedSize_ = st.st_size;
     openedModified_ = st.st_mtim;
+    openedChanged_ = st.st_ctim;
+    openedLinks_ = st.st_nlink;
+    openedEnds_ = ends();
     return true;
 }
 
@@ -122,6 +112,9 @@ void RecordFile::close() {
     pos_ = 0;
     openedSize_ = 0;
     openedModified_ = {};
+    openedChanged_ = {};
+    openedLinks_ = 0;
+    openedEnds_.clear();
     buffer_.reset();
     bufferCapacity_ = 0;
     bufferFirst_ = 0;
@@ -135,13 +128,45 @@ bool RecordFile::isFileAt(const std::string& path) const {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+namespace {
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
 bool RecordFile::changed() const {
     if (fd_ < 0)
         return false;
     struct stat now {};
-    return ::fstat(fd_, &now) != 0 || now.st_size != openedSize_ ||
-           now.st_mtim.tv_sec != openedModified_.tv_sec ||
-           now.st_mtim.tv_nsec != openedModified_.tv_nsec;
+    if (::fstat(fd_, &now) != 0 || now.st_size != openedSize_ ||
+        !sameTime(now.st_mtim, openedModified_) ||
+        (now.st_nlink == openedLinks_ && !sameTime(now.st_ctim, openedChanged_)))
+        return true;
+    return ends() != openedEnds_;
+}
+
+bool RecordFile::replaced() const {
+    struct stat named {};
+    return fd_ >= 0 && ::stat(path_.c_str(), &named) == 0 && !isFileAt(path_);
+}
+
+std::string RecordFile::ends() const {
+    std::string bytes;
+    if (count_ == 0)
+        return bytes;
+    const auto size = static_cast<std::size_t>(recordSize_);
+    for (const int record : {0, count_ - 1}) {
+        std::string read(size, '\0');
+        ssize_t got = 0;
+        do
+            got = ::pread(fd_, read.data(), size, static_cast<off_t>(record) * recordSize_);
+        while (got < 0 && errno == EINTR);
+        read.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        bytes += read;
+    }
+    return bytes;
 }
 
 void RecordFile::requireOpen(const char* operation) const {

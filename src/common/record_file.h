@@ -27,8 +27,9 @@ class IoError;
 //
 // Another program writing over an open file in place (copying another data
 // set over it) changes the bytes read, but not the record count or what the
-// readers keep in memory; changed() tells it by the file's size and
-// modification time, so that a reader can open its files afresh.
+// readers keep in memory; changed() tells it by the file's size, modification
+// and change times and its first and last records, so that a reader can open
+// its files afresh.
 class RecordFile {
 public:
     static constexpr int MaxRecords = 32767;
@@ -62,10 +63,17 @@ public:
     // inode), and not another file put in its place since it was opened.
     bool isFileAt(const std::string& path) const;
 
-    // Whether the open file has been written since it was opened: its size
-    // or its modification time is no longer what it was then. One fstat; a
-    // closed file has not changed.
+    // Whether the open file has been written since it was opened: its size,
+    // its modification time or its change time (which no one can set back,
+    // as `touch -r` sets the other; a name of the file made or removed, which
+    // moves it too, is no change of its bytes) is no longer what it was
+    // then, or, for writes within one tick of the clock those times are kept
+    // by, its first or its last record holds other bytes. One fstat and two
+    // reads; a closed file has not changed.
     bool changed() const;
+    // Whether another file has taken the path the file was opened at (put
+    // in its place by a rename): a file that is there and is not this one.
+    bool replaced() const;
 
     // Moves the read position to a 0-based record; the record count itself is
     // allowed (the end of the file).
@@ -99,6 +107,9 @@ private:
     IoError unreadable() const;
     // The file's records, mapped on the first scan and until the file closes.
     const std::uint8_t* mapped();
+    // The bytes of the first and the last record, as far as they can be
+    // read.
+    std::string ends() const;
     // Reads up to `wanted` records from the read position on into the buffer.
     void fill(int wanted);
 
@@ -107,9 +118,12 @@ private:
     int recordSize_ = 0;
     int count_ = 0;
     int pos_ = 0;
-    // The file's size and modification time when it was opened.
+    // The file's size, times and ends when it was opened.
     off_t openedSize_ = 0;
     timespec openedModified_{};
+    timespec openedChanged_{};
+    nlink_t openedLinks_ = 0;
+    std::string openedEnds_;
     std::unique_ptr<std::uint8_t[]>
         buffer_;             // records bufferFirst_ .. bufferFirst_ + bufferCount_ - 1
     int bufferCapacity_ = 0; // in records

@@ -1,6 +1,5 @@
 #include "locality/locality_files.h"
 
-#include "common/io_error.h"
 #include "common/records.h"
 
 namespace lumetra {
@@ -22,8 +21,10 @@ std::span<const std::uint8_t> readLocalityOf(const SearchModeDef& mode, const Re
 } // namespace
 
 bool LocalityFiles::changed() const {
-    return loc.changed() || (SearchModes[active].orderingFile && orderings[active].changed()) ||
-           indexes[active].changed();
+    for (const RecordFile* file : {&loc, &orderings[active], &indexes[active]})
+        if (file->isOpen() && (file->changed() || file->replaced()))
+            return true;
+    return false;
 }
 
 void LocalityFiles::close() {
@@ -54,13 +55,30 @@ int LocalityFiles::findInRun(int first, int last, std::string_view text) {
     return ordering(active).findPrefix(first - 1, last, SearchModes[active].searchField, text) + 1;
 }
 
-std::string_view lastSearchField(ModeId mode, RecordFile& ordering, RecordFile& loc) {
+std::string_view searchFieldAt(ModeId mode, RecordFile& ordering, RecordFile& loc, int position) {
     const SearchModeDef& def = SearchModes[mode];
-    ordering.seek(ordering.recordCount() - 1);
+    ordering.seek(position);
     const auto entry = ordering.read();
     if (def.entrySearchField)
         return viewField(entry, def.searchField);
     return viewField(readLocalityOf(def, ordering, entry, loc), def.searchField);
+}
+
+void requireEntries(const RecordFile& ordering, const RecordFile& loc) {
+    if (loc.recordCount() == 0)
+        throw localitiesWithoutRecords(loc.path());
+    if (ordering.recordCount() == 0)
+        throw orderingWithoutEntries(ordering.path(), loc.path(), loc.recordCount());
+}
+
+IoError localitiesWithoutRecords(const std::string& loc) {
+    return {loc, "il file non ha località: è vuoto o incompleto"};
+}
+
+IoError orderingWithoutEntries(const std::string& ordering, const std::string& loc,
+                               int localities) {
+    return {ordering, "il file non ha voci, ma " + loc + " ha " + std::to_string(localities) +
+                          " località: il file è incompleto o di un altro insieme di dati"};
 }
 
 } // namespace lumetra

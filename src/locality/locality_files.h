@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/io_error.h"
 #include "common/record_file.h"
 #include "locality/search_modes.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace lumetra {
@@ -44,7 +46,9 @@ public:
     }
 
     // Whether a file the active mode reads (localita.loc, the ordering, the
-    // index) has been written over since it was opened.
+    // index) has been written over since it was opened, or another file has
+    // taken its name (RecordFile::changed, replaced): a look at each file
+    // and its path.
     bool changed() const;
     // Closes every file.
     void close();
@@ -65,11 +69,20 @@ public:
     int findInRun(int first, int last, std::string_view text);
 };
 
-// The search field of the last entry of a mode's ordering, which holds at
-// least one: the Loc of localita.loc's last record (ordering is loc itself in
-// locality mode), the Cap of locacap.cod's, or the Pv of the locality that
-// locapv.cod's last entry leads to. The text stays valid until the next read
-// of either file.
-std::string_view lastSearchField(ModeId mode, RecordFile& ordering, RecordFile& loc);
+// The search field of the entry at a 0-based position of a mode's ordering:
+// the Loc of a localita.loc record (ordering is loc itself in locality mode),
+// the Cap of a locacap.cod entry, or the Pv of the locality that a locapv.cod
+// entry leads to. The text stays valid until the next read of either file.
+std::string_view searchFieldAt(ModeId mode, RecordFile& ordering, RecordFile& loc, int position);
+
+// Whether a mode's ordering and localita.loc have entries, as a data set's
+// always do; an IoError naming the file that has none otherwise (what a
+// copy cut short leaves).
+void requireEntries(const RecordFile& ordering, const RecordFile& loc);
+// The error of a localita.loc without records.
+IoError localitiesWithoutRecords(const std::string& loc);
+// The error of an ordering file without entries beside a localita.loc of
+// `localities` records.
+IoError orderingWithoutEntries(const std::string& ordering, const std::string& loc, int localities);
 
 } // namespace lumetra

@@ -27,13 +27,28 @@ bool LocalityLookup::hasLocalities() const {
     return std::filesystem::exists(dataPath(kLocalities), error);
 }
 
+void LocalityLookup::watchFiles() {
+    std::vector<std::string> names{kLocalities};
+    for (const SearchModeDef& def : SearchModes) {
+        if (def.orderingFile)
+            names.emplace_back(def.orderingFile);
+        names.emplace_back(def.indexFile);
+    }
+    watch_.emplace(std::vector<FolderWatch::Folder>{{folder_, std::move(names)}});
+}
+
 void LocalityLookup::openLocalities() {
+    if (watch_)
+        localitiesOpened_ = watch_->now();
     files_.loc.openOrThrow(dataPath(kLocalities), TLocalitaRec::Size);
 }
 
 PreparedMode LocalityLookup::prepareMode(ModeId mode) {
     const SearchModeDef& def = SearchModes[mode];
     PreparedMode prepared(mode, PreparedMode::Ready);
+    // What changes from now on is a change of the files opened below.
+    if (watch_)
+        prepared.opened_ = watch_->now();
     if (def.orderingFile &&
         !prepared.ordering_.open(dataPath(def.orderingFile), def.orderingRecordSize))
         return {mode, PreparedMode::OrderingMissing};
@@ -45,16 +60,25 @@ PreparedMode LocalityLookup::prepareMode(ModeId mode) {
     RecordFile& localities = prepared.localities_.isOpen() ? prepared.localities_ : files_.loc;
     RecordFile& ordering = def.orderingFile ? prepared.ordering_ : localities;
     prepared.ascending_ = loadPrefixIndex(prepared.index_, prepared.keys_, prepared.starts_);
-    if (!prepared.keys_.empty() && ordering.recordCount() > 0)
-        requireIndexCovers(prepared.keys_, lastSearchField(mode, ordering, localities),
-                           static_cast<std::size_t>(def.keyLength), prepared.index_, ordering);
+    // The files must belong together and be whole before anything is read
+    // through them.
+    requireEntries(ordering, localities);
+    requireIndexFits(
+        prepared.keys_, prepared.starts_, static_cast<std::size_t>(def.keyLength),
+        [&](int position) {
+            return std::string(searchFieldAt(mode, ordering, localities, position - 1));
+        },
+        prepared.index_, ordering);
     return prepared;
 }
 
 void LocalityLookup::enterMode(PreparedMode&& prepared) {
     const ModeId mode = prepared.mode_;
-    if (prepared.localities_.isOpen())
+    if (prepared.localities_.isOpen()) {
         files_.loc = std::move(prepared.localities_);
+        localitiesOpened_ = prepared.opened_;
+    }
+    modeOpened_ = prepared.opened_;
     if (SearchModes[mode].orderingFile)
         files_.orderings[mode] = std::move(prepared.ordering_);
     files_.indexes[mode] = std::move(prepared.index_);
@@ -63,6 +87,18 @@ void LocalityLookup::enterMode(PreparedMode&& prepared) {
     indexKeys_ = std::move(prepared.keys_);
     indexStarts_ = std::move(prepared.starts_);
     indexAscending_ = prepared.ascending_;
+}
+
+bool LocalityLookup::filesChanged() {
+    if (!watch_ || !watch_->watching())
+        return files_.changed();
+    watch_->look();
+    const SearchModeDef& def = modeDef();
+    const bool modeOpen = files_.indexes[files_.active].isOpen();
+    return (files_.loc.isOpen() && watch_->changedSince(localitiesOpened_, 0, kLocalities)) ||
+           (modeOpen && def.orderingFile &&
+            watch_->changedSince(modeOpened_, 0, def.orderingFile)) ||
+           (modeOpen && watch_->changedSince(modeOpened_, 0, def.indexFile));
 }
 
 void LocalityLookup::forget() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/folder_watch.h"
 #include "common/prefix_index.h"
 #include "common/record_file.h"
 #include "locality/locality_files.h"
@@ -27,7 +28,8 @@ private:
 
     ModeId mode_;
     Outcome outcome_;
-    RecordFile ordering_; // postal-code and province modes
+    FolderWatch::Moment opened_ = 0; // when its files were opened
+    RecordFile ordering_;            // postal-code and province modes
     RecordFile index_;
     RecordFile localities_; // open when the folder holds another localita.loc
     std::vector<std::string> keys_;
@@ -56,6 +58,9 @@ public:
 
     // Whether localita.loc is in the folder.
     bool hasLocalities() const;
+    // Watches the folder's data files from now on, for filesChanged(): a
+    // window's search, which lives while the files may change under it.
+    void watchFiles();
     // Opens localita.loc, for the whole run; an IoError when it cannot.
     void openLocalities();
 
@@ -63,14 +68,21 @@ public:
     // as they are, and reads its index; also localita.loc when the folder
     // holds another one than the one open (a data set put in its place), so
     // that one set is never read through another's pointers. An IoError when
-    // that localita.loc cannot be opened, or when the index ends before the
-    // ordering does (it would leave the last entries unfound).
+    // that localita.loc cannot be opened, and when the files do not belong
+    // together or are not whole: localita.loc or the ordering without
+    // entries, an index without keys, one whose runs are not the ordering's
+    // (requireIndexFits), one that ends before the ordering does (it would
+    // leave the last entries unfound).
     PreparedMode prepareMode(ModeId mode);
     // The prepared mode becomes the mode in use, on its files.
     void enterMode(PreparedMode&& prepared);
-    // Whether a file the mode in use reads has been written over since it
-    // was opened.
-    bool filesChanged() const { return files_.changed(); }
+    // Whether a file the mode in use reads (localita.loc, the ordering, the
+    // index) has changed since it was opened: written over in place, or
+    // replaced by another under its name, also with the whole folder. With
+    // its files watched, one look at the system's events (FolderWatch);
+    // otherwise (or where the system gives none) a look at each file and
+    // its path.
+    bool filesChanged();
     // Closes every file and empties the index: no mode is loaded until one
     // is entered again.
     void forget();
@@ -145,6 +157,9 @@ public:
 private:
     std::string folder_;
     LocalityFiles files_;
+    std::optional<FolderWatch> watch_;
+    FolderWatch::Moment localitiesOpened_ = 0; // when localita.loc was opened
+    FolderWatch::Moment modeOpened_ = 0;       // when the mode's files were
     int recordCount_ = 0;
     // The active mode's prefix index (Windows-1252 keys, 1-based run starts).
     std::vector<std::string> indexKeys_;

@@ -54,7 +54,9 @@ QString ProvinceTable::nameOf(const QString& code) const {
 }
 
 LocalitySearch::LocalitySearch(QString folder)
-    : folder_(std::move(folder)), lookup_(folder_.toStdString()) {}
+    : folder_(std::move(folder)), lookup_(folder_.toStdString()) {
+    lookup_.watchFiles();
+}
 
 bool LocalitySearch::hasLocalities() const {
     return lookup_.hasLocalities();

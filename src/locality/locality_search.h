@@ -63,7 +63,8 @@ struct LocalitySuggestion {
 // the rows from there.
 class LocalitySearch {
 public:
-    // folder: the program's folder, without a trailing '/'.
+    // folder: the program's folder, without a trailing '/'. Its data files
+    // are watched from now on.
     explicit LocalitySearch(QString folder);
 
     const QString& folder() const { return folder_; }
@@ -81,15 +82,16 @@ public:
     // as they are, and reads its index; also localita.loc when the folder
     // holds another one than the one open (a data set put in its place), so
     // that one set is never read through another's pointers. An IoError when
-    // that localita.loc cannot be opened, or when the index ends before the
-    // ordering does (it would leave the last entries unfound).
+    // that localita.loc cannot be opened, and when the files do not belong
+    // together or are not whole (LocalityLookup::prepareMode).
     PreparedMode prepareMode(ModeId mode);
     // The prepared mode becomes the mode in use, on its files, with no row
     // read yet.
     void enterMode(PreparedMode&& prepared);
-    // Whether a file the mode in use reads has been written over since it
-    // was opened.
-    bool filesChanged() const { return lookup_.filesChanged(); }
+    // Whether a file the mode in use reads has changed since it was opened,
+    // written over or replaced (LocalityLookup::filesChanged): one look at
+    // the system's events of the folder, which the search watches.
+    bool filesChanged() { return lookup_.filesChanged(); }
     // Closes every file and empties the index and the rows: no mode is
     // loaded until one is entered again.
     void forget();

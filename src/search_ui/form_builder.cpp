@@ -3,6 +3,7 @@
 #include "search_ui/search_box.h"
 #include "toolkit/application.h"
 #include "toolkit/bevel_panel.h"
+#include "toolkit/colour_scheme.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
 
@@ -24,14 +25,26 @@ static void registerArt() {
 namespace lumetra {
 
 void setColours(QWidget* widget, const QColor& background, const QColor& text) {
+    widget->setAutoFillBackground(true);
+    if (followsDesktopColours()) {
+        // The desktop's palette as it is: the fields and grids on its base
+        // colour, everything else on its window colour, each with its text.
+        if (background == colours::Aqua)
+            widget->setBackgroundRole(QPalette::Base);
+        return;
+    }
     QPalette p = widget->palette();
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::Base, background);
     p.setColor(QPalette::Button, background);
     p.setColor(QPalette::WindowText, text);
     p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
     widget->setPalette(p);
-    widget->setAutoFillBackground(true);
+}
+
+QColor designColour(const QColor& colour, const QWidget* widget, QPalette::ColorRole role) {
+    return followsDesktopColours() ? widget->palette().color(role) : colour;
 }
 
 void centreOnScreen(QWidget* window) {
@@ -167,7 +180,7 @@ StringGrid* FormBuilder::grid(QWidget* parent, const char* name, int columns, in
                               int y, int w, int h) const {
     auto* grid = new StringGrid(columns, parent);
     place(grid, name, x, y, w, h);
-    grid->setBackground(colours::Aqua);
+    grid->setBackground(designColour(colours::Aqua, grid, QPalette::Base));
     grid->setFont(font(fontPixels));
     grid->setRowCount(8);
     setHint(grid, "Doppio click o Invio per dettagli");
@@ -186,6 +199,7 @@ QLabel* FormBuilder::hintLine(QWidget* parent, const char* name, int x, int y, i
     QLabel* line = label(parent, name, QString(), x, y, w, h);
     line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     line->setAlignment(Qt::AlignCenter);
+    line->setAccessibleName("Riga di aiuto");
     line->setFont(font(12));
     setColours(line, colours::Silver, colours::Navy);
     return line;
@@ -203,7 +217,6 @@ QLineEdit* FormBuilder::field(QWidget* parent, const char* name, int x, int y, i
     auto* field = new QLineEdit(parent);
     place(field, name, x, y, w, h);
     field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
     setColours(field, colours::Aqua);
     return field;
 }

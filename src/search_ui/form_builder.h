@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 
@@ -27,8 +28,14 @@ inline const QColor Blue(0, 0, 255);
 inline const QColor Red(255, 0, 0);
 } // namespace colours
 
-// Background and text colours of a control.
+// Background and text colours of a control, and of the buttons in it. On a
+// dark or high-contrast desktop (toolkit/colour_scheme.h) the control keeps
+// the desktop's palette: the design's aqua becomes its base colour, the other
+// backgrounds its window colour, each with the palette's own text colour.
 void setColours(QWidget* widget, const QColor& background, const QColor& text = Qt::black);
+// A colour of the design, or on a dark or high-contrast desktop the colour
+// of that role in the widget's palette.
+QColor designColour(const QColor& colour, const QWidget* widget, QPalette::ColorRole role);
 
 // Puts a window in the middle of its screen's available area.
 void centreOnScreen(QWidget* window);
@@ -83,7 +90,8 @@ public:
     QLabel* hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A silver panel with a lowered outer and a raised inner bevel.
     BevelPanel* bevelPanel(QWidget* parent, const char* name, int x, int y, int w, int h) const;
-    // A single-line read-only field on aqua, outside the Tab order.
+    // A single-line read-only field on aqua. Tab reaches it, and its text
+    // can be selected and copied.
     QLineEdit* field(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A push button; an ampersand in the caption marks its access key.
     QPushButton* button(QWidget* parent, const char* name, const QString& caption, bool bold, int x,

@@ -31,6 +31,8 @@ ResultGrid::ResultGrid(StringGrid* grid, ScrollBar* bar, QWidget* noteLabel, QLi
     grid_->onEnter = guarded([this] { enter(); });
     grid_->onExit = guarded([this] { exit(); });
     grid_->onDrawCell = guarded([this](int, int) { drawCell(); });
+    // A screen reader reads a row's notes after its cells.
+    grid_->onDescribeRow = [this](int row) { return notes_.value(row); };
 }
 
 void ResultGrid::rememberRow() {

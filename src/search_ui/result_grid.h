@@ -18,7 +18,7 @@ class StringGrid;
 // it has not, the thumb following the current row, and the notes of the
 // current row; the mouse wheel over the grid scrolls it as over the bar.
 // Both search windows use it for their grid: it takes over the grid's click,
-// focus and drawing hooks.
+// focus and drawing hooks, and describes each row by its notes.
 class ResultGrid {
 public:
     // notes: the notes of each row, kept by the window's search beside the

@@ -14,6 +14,7 @@ namespace lumetra {
 SuggestionList::SuggestionList(SearchBox* box, QWidget* window, const char* name)
     : QListWidget(window), box_(box) {
     setObjectName(name);
+    setAccessibleName(QStringLiteral("Suggerimenti"));
     // Reached from the box by Down, never by Tab.
     setFocusPolicy(Qt::ClickFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -30,6 +31,7 @@ SuggestionList::SuggestionList(SearchBox* box, QWidget* window, const char* name
 void SuggestionList::offer(const QStringList& labels, const QStringList& texts) {
     clear();
     texts_ = texts.mid(0, kMostShown);
+    box_->setSuggestionCount(int(texts_.size()));
     if (texts_.isEmpty()) {
         hide();
         return;
@@ -58,6 +60,7 @@ void SuggestionList::offerLater(std::function<void()> find) {
 void SuggestionList::withdraw() {
     pendingFind_ = {};
     texts_.clear();
+    box_->setSuggestionCount(0);
     clear();
     hide();
 }

@@ -3,6 +3,7 @@
 #include "sheets/row_removal.h"
 #include "toolkit/application.h"
 #include "toolkit/bevel_panel.h"
+#include "toolkit/field_text.h"
 #include "toolkit/user_action.h"
 
 #include <QLineEdit>
@@ -54,6 +55,27 @@ void DetailSheet::fitCaptions(std::initializer_list<CaptionedField> rows) {
     }
 }
 
+void DetailSheet::fitFieldTexts() {
+    const QList<QLineEdit*> fields = fieldsPanel_->findChildren<QLineEdit*>();
+    int margin = 0;
+    for (const QLineEdit* field : fields)
+        margin = std::max(margin, field->geometry().right());
+    const int gap = form_.scaled(6);
+    for (QLineEdit* field : fields) {
+        const int missing = fieldTextOverflow(field);
+        if (missing == 0)
+            continue;
+        int right = margin;
+        for (const QLineEdit* other : fields) {
+            const bool sameRow =
+                other->y() < field->geometry().bottom() && other->geometry().bottom() > field->y();
+            if (other != field && sameRow && other->x() > field->x())
+                right = std::min(right, other->x() - gap);
+        }
+        field->resize(std::min(field->width() + missing, right - field->x() + 1), field->height());
+    }
+}
+
 void DetailSheet::setRemovableRows(QWidget* officeLabel, QWidget* officeField, QWidget* notesLabel,
                                    QWidget* notesField, int rowStep) {
     officeLabel_ = officeLabel;
@@ -96,8 +118,11 @@ void DetailSheet::done(int result) {
 
 void DetailSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        centreOnScreen(this);
+    if (event->spontaneous())
+        return;
+    // The style has polished the fields by now.
+    fitFieldTexts();
+    centreOnScreen(this);
 }
 
 } // namespace lumetra

@@ -64,6 +64,11 @@ protected:
     // resolution.
     void removeEmptyRows(const QString& office, const QString& notes);
 
+    // Widens each field whose text the running style would cut, by what the
+    // text needs, up to the panel's right margin or the next field of its
+    // row: the design's widths leave some styles no room for "VEDI NOTE".
+    void fitFieldTexts();
+
     // What "Stampa" prints: the rows of the details the sheet was handed.
     virtual SheetRows printedRows() const = 0;
 

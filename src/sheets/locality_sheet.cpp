@@ -50,6 +50,13 @@ LocalitySheet::LocalitySheet(const LocalityDetails& details, int pixelsPerInch, 
                  {officeCaption_, officeField_},
                  {notesCaption_, notesField_}});
     setRemovableRows(officeCaption_, officeField_, notesCaption_, notesField_, 24);
+    nameCaption_->setBuddy(nameField_);
+    secondNameField_->setAccessibleName("Secondo nome");
+    provinceCaption_->setBuddy(provinceCodeField_);
+    provinceNameField_->setAccessibleName("Nome della provincia");
+    codeCaption_->setBuddy(codeField_);
+    officeCaption_->setBuddy(officeField_);
+    notesCaption_->setBuddy(notesField_);
     setTabOrder(printButton_, closeButton_);
 
     removeEmptyRows(details.office, details.notes);
@@ -61,10 +68,12 @@ LocalitySheet::LocalitySheet(const LocalityDetails& details, int pixelsPerInch, 
     notesField_->setText(details.notes);
 }
 
+// The sheet's own show handling comes first, so that the fields are fitted
+// to the texts it leaves.
 void LocalitySheet::showEvent(QShowEvent* event) {
-    DetailSheet::showEvent(event);
     if (!event->spontaneous())
         runHandler([this] { onShown(); });
+    DetailSheet::showEvent(event);
 }
 
 void LocalitySheet::onShown() {

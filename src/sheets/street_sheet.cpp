@@ -48,6 +48,12 @@ StreetSheet::StreetSheet(const StreetDetails& details, int pixelsPerInch, QWidge
                  {officeCaption_, officeField_},
                  {notesCaption_, notesField_}});
     setRemovableRows(officeCaption_, officeField_, notesCaption_, notesField_, 31);
+    cityCaption_->setBuddy(cityField_);
+    streetCaption_->setBuddy(designationField_);
+    streetField_->setAccessibleName("Via o piazza");
+    codeCaption_->setBuddy(codeField_);
+    officeCaption_->setBuddy(officeField_);
+    notesCaption_->setBuddy(notesField_);
     setTabOrder(closeButton_, printButton_);
 
     removeEmptyRows(details.office, details.notes);

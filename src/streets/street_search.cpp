@@ -9,6 +9,8 @@
 #include "text/disk_text.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 namespace lumetra {
 
@@ -17,7 +19,28 @@ void StreetRows::clear() {
         list->clear();
 }
 
+namespace {
+
+// The names of the cities' files in the zone folder.
+std::vector<std::string> cityFileNames() {
+    std::vector<std::string> names;
+    for (const ZoneCity& city : ZoneCities)
+        for (const char* extension : {".loc", ".lox", ".civ"})
+            names.push_back(city.base + std::string(extension));
+    return names;
+}
+
+const char* const kZone = "zone";
+
+} // namespace
+
+StreetSearch::StreetSearch(const std::string& programFolder)
+    : watch_({{programFolder, {kZone}}, {zoneFolder(programFolder), cityFileNames()}}) {}
+
 void StreetSearch::open(const StreetPaths& paths, bool withCivicNumbers) {
+    // What changes from now on is a change of the files opened below.
+    opened_ = watch_.now();
+    city_ = std::filesystem::path(paths.streets).stem().string();
     hasCivicNumbers_ = withCivicNumbers;
     streets_.openOrThrow(paths.streets, TViaRec::Size);
     index_.openOrThrow(paths.index, TChiaveRec::Size);
@@ -25,11 +48,13 @@ void StreetSearch::open(const StreetPaths& paths, bool withCivicNumbers) {
         civicNumbers_.openOrThrow(paths.civici, TCivicoRec::Size);
 
     keysAscending_ = loadPrefixIndex(index_, keys_, starts_);
-    if (!keys_.empty() && streets_.recordCount() > 0) {
-        streets_.seek(streets_.recordCount() - 1);
-        requireIndexCovers(keys_, viewField(streets_.read(), TViaRec::ViaField), kKeyLength, index_,
-                           streets_);
-    }
+    // The index must be the street file's before anything is read through
+    // it; a city of no streets and no keys is one of nothing to find.
+    auto streetAt = [this](int position) {
+        streets_.seek(position - 1);
+        return std::string(viewField(streets_.read(), TViaRec::ViaField));
+    };
+    requireIndexFits(keys_, starts_, kKeyLength, streetAt, index_, streets_);
 }
 
 void StreetSearch::close() {
@@ -45,8 +70,22 @@ void StreetSearch::forgetIndex() {
     starts_.clear();
 }
 
-bool StreetSearch::filesChanged() const {
-    return streets_.changed() || index_.changed() || civicNumbers_.changed();
+bool StreetSearch::filesChanged() {
+    if (!streets_.isOpen())
+        return false;
+    if (!watch_.watching()) {
+        for (const RecordFile* file : {&streets_, &index_, &civicNumbers_})
+            if (file->isOpen() && (file->changed() || file->replaced()))
+                return true;
+        return false;
+    }
+    watch_.look();
+    if (watch_.changedSince(opened_, 0, kZone))
+        return true;
+    for (const char* extension : {".loc", ".lox", ".civ"})
+        if (watch_.changedSince(opened_, 1, city_ + extension))
+            return true;
+    return false;
 }
 
 void StreetSearch::readRow() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/folder_watch.h"
 #include "common/record_file.h"
 
 #include <QString>
@@ -45,19 +46,29 @@ public:
     // The characters of a street name that make its key.
     static constexpr int kKeyLength = 3;
 
+    // programFolder: the program's folder, without a trailing '/'. The
+    // cities' files in its zone folder are watched from now on.
+    explicit StreetSearch(const std::string& programFolder);
+
     // Opens a city's files (the civic-numbers file only withCivicNumbers) in
     // place of the chosen city's and reads its index. An IoError when one
-    // cannot be read, or when the index ends before the street file does (it
-    // would leave the last streets unfound).
+    // cannot be read, and when the index and the street file do not belong
+    // together or are not whole: one of them empty and the other not, runs
+    // that are not the street file's (requireIndexFits), an index that ends
+    // before the street file does (it would leave the last streets unfound).
     void open(const StreetPaths& paths, bool withCivicNumbers);
     // Closes the chosen city's files and empties the rows.
     void close();
     // Empties the index, as each choice of a city does first.
     void forgetIndex();
     bool isOpen() const { return streets_.isOpen(); }
-    // Whether one of the chosen city's files has been written over since it
-    // was opened.
-    bool filesChanged() const;
+    // Whether one of the chosen city's files has changed since it was
+    // opened: written over in place, or replaced by another under its name,
+    // also with the zone folder or the program's folder; a civic-numbers file
+    // that has come since counts too. One look at the system's events
+    // (FolderWatch); where the system gives none, a look at each file and
+    // its path.
+    bool filesChanged();
 
     // Whether the city's streets have civic-numbers texts.
     bool hasCivicNumbers() const { return hasCivicNumbers_; }
@@ -140,6 +151,9 @@ private:
     // Reads the street at the street file's position into the rows.
     void readRow();
 
+    FolderWatch watch_; // the program's folder (its zone) and the zone folder
+    FolderWatch::Moment opened_ = 0;
+    std::string city_; // the chosen city's base name
     RecordFile streets_;
     RecordFile index_;
     RecordFile civicNumbers_;

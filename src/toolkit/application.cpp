@@ -1,6 +1,9 @@
 #include "toolkit/application.h"
 
+#include "toolkit/colour_scheme.h"
+#include "toolkit/combo_box_accessible.h"
 #include "toolkit/focus_ring.h"
+#include "toolkit/grid_accessible.h"
 #include "toolkit/messages.h"
 #include "toolkit/program_style.h"
 #include "toolkit/user_action.h"
@@ -21,6 +24,12 @@ namespace lumetra {
 namespace {
 
 constexpr char hintProperty[] = "lumetraHint";
+
+// The names the desktop's theme goes by: the widget style's and the GTK
+// theme's, where a high-contrast theme says what it is.
+QString desktopThemeName(const ProgramStyle& style) {
+    return style.baseStyle()->name() + QLatin1Char(' ') + qEnvironmentVariable("GTK_THEME");
+}
 
 // The next widget outwards within the same window, or nullptr at the window.
 QWidget* enclosing(const QWidget* widget) {
@@ -43,7 +52,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // box closed while no other window of the program was visible (the main
     // window hides while the street window is open).
     setQuitOnLastWindowClosed(false);
-    setStyle(new ProgramStyle);
+    auto* programStyle = new ProgramStyle;
+    setStyle(programStyle);
+    // The desktop's palette, as the platform's theme and the style give it,
+    // decides whose colours the windows are drawn in.
+    setColourScheme(colourSchemeFor(palette(), desktopThemeName(*programStyle)));
     // The program speaks Italian whatever the user's locale, Qt's own texts
     // too (context menus, the print dialog). Without Qt's Italian
     // translations installed those stay in English.
@@ -54,6 +67,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         installTranslator(qtTexts);
     connect(this, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
     FocusRing::followFocus();
+    GridAccessible::install();
+    ComboBoxAccessible::install();
 }
 
 Application* Application::instance() {
@@ -198,6 +213,10 @@ void Application::hover(QWidget* target) {
 
 void setHint(QWidget* widget, const QString& text) {
     widget->setProperty(hintProperty, text);
+    // What the hint line says is also the control's tooltip and what
+    // assistive technology reads as its description.
+    widget->setToolTip(text);
+    widget->setAccessibleDescription(text);
     if (Application* app = Application::instance())
         app->scheduleHintUpdate();
 }

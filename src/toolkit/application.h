@@ -78,8 +78,8 @@ private:
     bool hintUpdatePending_ = false;
 };
 
-// A control's hint: the text the hint line shows while the pointer is over it.
-// It is never shown as a pop-up.
+// A control's hint: the text the hint line shows while the pointer is over it,
+// the control's tooltip and its description for assistive technology.
 void setHint(QWidget* widget, const QString& text);
 // The hint of widget or of its nearest parent that has one; empty if none.
 QString hintOf(const QWidget* widget);

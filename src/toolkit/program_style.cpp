@@ -1,5 +1,6 @@
 #include "toolkit/program_style.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -20,6 +21,12 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
     for (int x : {1, 4})
         painter.drawPolyline(QPolygon({{x, 1}, {x + 3, 4}, {x, 7}}));
     return QIcon(arrow);
+}
+
+void ProgramStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (auto* field = qobject_cast<QLineEdit*>(widget))
+        field->setTextMargins(QMargins());
 }
 
 int ProgramStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,

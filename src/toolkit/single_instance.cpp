@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -12,17 +13,34 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace lumetra {
 namespace {
 
-// What a refused copy sends the running one: bring your window forward.
-constexpr std::string_view kCall = "forward\n";
+// What a refused copy sends the running one: bring your window forward,
+// "forward\n", or with the activation token, "forward TOKEN\n".
+constexpr std::string_view kCall = "forward";
+constexpr std::size_t kLongestCall = kCall.size() + 1 + SingleInstanceLock::kMaxTokenLength + 1;
+
+// The token of a call as received, whole: nullopt when it is no call.
+std::optional<std::string> calledToken(std::string_view received) {
+    if (received.size() < kCall.size() + 1 || received.back() != '\n' ||
+        received.substr(0, kCall.size()) != kCall)
+        return std::nullopt;
+    std::string_view rest = received.substr(kCall.size(), received.size() - kCall.size() - 1);
+    if (rest.empty())
+        return std::string();
+    if (rest.front() != ' ' || !isCarriableToken(rest.substr(1)))
+        return std::nullopt;
+    return std::string(rest.substr(1));
+}
 
 // An absolute path from the environment variable name, or empty.
 std::string absoluteFromEnvironment(const char* name) {
@@ -78,6 +96,13 @@ int localSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
 }
 
+// How long the socket is not listened to when no descriptor can be had.
+constexpr int kPauseMs = 200;
+
+int spareDescriptor() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 // The admitted copy's end of the socket: it takes the calls of refused
@@ -92,24 +117,34 @@ public:
     Listener& operator=(const Listener&) = delete;
 
     bool listening() const { return socket_ >= 0; }
-    void start(std::function<void()> handler);
+    void start(std::function<void(const std::string&)> handler);
 
 private:
     struct Call {
+        int connection;
         QSocketNotifier* notifier;
         std::string received;
     };
 
     void acceptCalls();
+    // What became of a caller that no descriptor was left for.
+    enum class TurnedAway { One, NoneWaiting, NoRoom };
+    // Accepts a caller that no descriptor is left for, in the room the spare
+    // one makes, and hangs up at once: waiting, it would keep the socket
+    // ready and its handler running without end.
+    TurnedAway turnAway();
+    // Stops listening for a moment, for want of descriptors.
+    void pause();
     void readCall(int connection);
     void hangUp(int connection);
 
     std::string path_;
     int socket_ = -1;
+    int spare_ = -1;       // a descriptor kept for callers who come when none is left
     struct stat bound_ {}; // the socket file, to remove only our own at the end
-    std::function<void()> handler_;
+    std::function<void(const std::string&)> handler_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::map<int, Call> calls_; // by connection
+    std::vector<Call> calls_; // oldest first
 };
 
 SingleInstanceLock::Listener::Listener(const std::string& path) : path_(path) {
@@ -134,14 +169,17 @@ SingleInstanceLock::Listener::Listener(const std::string& path) : path_(path) {
         return;
     }
     socket_ = socket;
+    spare_ = spareDescriptor();
 }
 
 SingleInstanceLock::Listener::~Listener() {
-    for (auto& [connection, call] : calls_) {
+    for (const Call& call : calls_) {
         delete call.notifier;
-        ::close(connection);
+        ::close(call.connection);
     }
     notifier_.reset();
+    if (spare_ >= 0)
+        ::close(spare_);
     if (socket_ < 0)
         return;
     ::close(socket_);
@@ -151,7 +189,7 @@ SingleInstanceLock::Listener::~Listener() {
         ::unlink(path_.c_str());
 }
 
-void SingleInstanceLock::Listener::start(std::function<void()> handler) {
+void SingleInstanceLock::Listener::start(std::function<void(const std::string&)> handler) {
     handler_ = std::move(handler);
     if (notifier_ || socket_ < 0)
         return;
@@ -162,42 +200,91 @@ void SingleInstanceLock::Listener::start(std::function<void()> handler) {
 void SingleInstanceLock::Listener::acceptCalls() {
     for (;;) {
         const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0)
-            return;
+        if (connection < 0) {
+            if (errno != EMFILE && errno != ENFILE)
+                return; // no caller left, or one that gave up
+            // Without a descriptor, accepting fails whether a caller waits or not.
+            switch (turnAway()) {
+            case TurnedAway::One:
+                continue;
+            case TurnedAway::NoneWaiting:
+                return;
+            case TurnedAway::NoRoom:
+                pause();
+                return;
+            }
+        }
         if (!peerIsThisUser(connection)) {
             ::close(connection);
             continue;
         }
+        // A caller that has not called yet is not waited for without end.
+        if (calls_.size() == kMostCalls)
+            hangUp(calls_.front().connection);
         auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read);
-        calls_[connection] = {notifier, {}};
+        calls_.push_back({connection, notifier, {}});
         QObject::connect(notifier, &QSocketNotifier::activated,
                          [this, connection] { readCall(connection); });
         readCall(connection);
     }
 }
 
+SingleInstanceLock::Listener::TurnedAway SingleInstanceLock::Listener::turnAway() {
+    if (spare_ < 0)
+        return TurnedAway::NoRoom;
+    ::close(spare_);
+    const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int error = errno;
+    if (connection >= 0)
+        ::close(connection);
+    spare_ = spareDescriptor();
+    if (connection >= 0)
+        return TurnedAway::One;
+    return error == EAGAIN || error == EWOULDBLOCK ? TurnedAway::NoneWaiting : TurnedAway::NoRoom;
+}
+
+void SingleInstanceLock::Listener::pause() {
+    notifier_->setEnabled(false);
+    QTimer::singleShot(kPauseMs, notifier_.get(), [this] {
+        if (spare_ < 0)
+            spare_ = spareDescriptor();
+        notifier_->setEnabled(true);
+    });
+}
+
 void SingleInstanceLock::Listener::readCall(int connection) {
-    Call& call = calls_.at(connection);
-    char buffer[16];
+    const auto found = std::find_if(calls_.begin(), calls_.end(), [connection](const Call& c) {
+        return c.connection == connection;
+    });
+    if (found == calls_.end())
+        return; // hung up meanwhile
+    Call& call = *found;
+    char buffer[128];
     ssize_t got = 0;
-    while ((got = ::read(connection, buffer, sizeof buffer)) > 0) {
+    // One line, as long as a call can be.
+    auto complete = [&call] {
+        return call.received.find('\n') != std::string::npos ||
+               call.received.size() >= kLongestCall;
+    };
+    while (!complete() &&
+           (got = ::read(connection, buffer,
+                         std::min(sizeof buffer, kLongestCall - call.received.size()))) > 0)
         call.received.append(buffer, static_cast<std::size_t>(got));
-        if (call.received.size() >= kCall.size())
-            break;
-    }
-    if (got < 0 && (errno == EAGAIN || errno == EINTR) && call.received.size() < kCall.size())
+    if (!complete() && got < 0 && (errno == EAGAIN || errno == EINTR))
         return; // the rest is on its way
-    const bool called = call.received == kCall;
+    const std::optional<std::string> token = calledToken(call.received);
     hangUp(connection);
-    if (called && handler_)
-        handler_();
+    if (token && handler_)
+        handler_(*token);
 }
 
 void SingleInstanceLock::Listener::hangUp(int connection) {
-    auto call = calls_.find(connection);
+    const auto call = std::find_if(calls_.begin(), calls_.end(), [connection](const Call& c) {
+        return c.connection == connection;
+    });
     // Not deleted at once: this may run from its own signal.
-    call->second.notifier->setEnabled(false);
-    call->second.notifier->deleteLater();
+    call->notifier->setEnabled(false);
+    call->notifier->deleteLater();
     ::close(connection);
     calls_.erase(call);
 }
@@ -237,7 +324,7 @@ SingleInstanceLock::~SingleInstanceLock() {
         ::close(file_);
 }
 
-bool SingleInstanceLock::callRunningCopy() const {
+bool SingleInstanceLock::callRunningCopy(const std::string& activationToken) const {
     sockaddr_un address{};
     if (admitted_ || !socketAddress(socketPath_, address))
         return false;
@@ -250,23 +337,31 @@ bool SingleInstanceLock::callRunningCopy() const {
     const int socket = localSocket();
     if (socket < 0)
         return false;
+    std::string call(kCall);
+    if (!activationToken.empty() && isCarriableToken(activationToken))
+        call += " " + activationToken;
+    call += '\n';
     // A socket whose copy died refuses the connection; one whose copy does
     // not take its calls fills up and does not hold this one up.
     const bool called =
         ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
         peerIsThisUser(socket) &&
-        ::send(socket, kCall.data(), kCall.size(), MSG_NOSIGNAL) ==
-            static_cast<ssize_t>(kCall.size());
+        ::send(socket, call.data(), call.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(call.size());
     ::close(socket);
     return called;
 }
 
-void SingleInstanceLock::onCalled(std::function<void()> handler) {
+void SingleInstanceLock::onCalled(std::function<void(const std::string&)> handler) {
     if (listener_ && listener_->listening())
         listener_->start(std::move(handler));
 }
 
-void bringForward(QWidget* mainWindow) {
+bool isCarriableToken(std::string_view token) {
+    return !token.empty() && token.size() <= SingleInstanceLock::kMaxTokenLength &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+void bringForward(QWidget* mainWindow, const std::string& activationToken) {
     QWidget* modal = QApplication::activeModalWidget();
     for (QWidget* window : {mainWindow, modal}) {
         if (!window || !window->isVisible())
@@ -276,8 +371,17 @@ void bringForward(QWidget* mainWindow) {
         window->raise();
     }
     QWidget* worksIn = modal && modal->isVisible() ? modal : mainWindow;
-    if (worksIn->isVisible())
-        worksIn->activateWindow();
+    if (!worksIn->isVisible())
+        return;
+    const bool handOn = !activationToken.empty() &&
+                        QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (handOn)
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
+    worksIn->activateWindow();
+    // A token is good for one activation; one the desktop could not take
+    // is not left behind for a later one.
+    if (handOn)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 } // namespace lumetra

@@ -3,6 +3,7 @@
 #include "toolkit/scroll_bar.h"
 #include "toolkit/user_action.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -45,11 +46,23 @@ StringGrid::StringGrid(int colCount, QWidget* parent)
 }
 
 void StringGrid::setRowCount(int count) {
+    const int before = rowCount_;
     rowCount_ = std::max(count, 1);
     if (row() >= rowCount_) {
         selection_.top = selection_.bottom = rowCount_ - 1;
     }
     update();
+    if (rowCount_ != before) {
+        QAccessibleTableModelChangeEvent change(
+            this, rowCount_ > before ? QAccessibleTableModelChangeEvent::RowsInserted
+                                     : QAccessibleTableModelChangeEvent::RowsRemoved);
+        change.setFirstRow(std::min(before, rowCount_));
+        change.setLastRow(std::max(before, rowCount_) - 1);
+        change.setFirstColumn(0);
+        change.setLastColumn(colCount_ - 1);
+        QAccessible::updateAccessibility(&change);
+        announceCurrentRow();
+    }
 }
 
 QString StringGrid::cell(int col, int row) const {
@@ -63,8 +76,17 @@ void StringGrid::setCell(int col, int row, const QString& text) {
         return;
     while (cells_.size() <= row)
         cells_.append(QStringList(colCount_));
+    if (cells_[row][col] == text)
+        return;
     cells_[row][col] = text;
     update(cellRect(col, row));
+    if (row < rowCount_) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        renamed.setChild(row * colCount_ + col);
+        QAccessible::updateAccessibility(&renamed);
+        if (row == this->row())
+            announceCurrentRow();
+    }
 }
 
 void StringGrid::setRow(int row) {
@@ -78,6 +100,48 @@ void StringGrid::setSelection(GridRect selection) {
         return;
     selection_ = selection;
     update();
+    announceCurrentRow();
+}
+
+void StringGrid::setColumnHeadings(const QList<QWidget*>& headings) {
+    headings_ = headings;
+}
+
+QWidget* StringGrid::columnHeading(int col) const {
+    return headings_.value(col);
+}
+
+QString StringGrid::rowDescription(int row) const {
+    return onDescribeRow ? onDescribeRow(row) : QString();
+}
+
+void StringGrid::activateCurrentRow() {
+    QMetaObject::invokeMethod(
+        this, [this] { run(onDblClick); }, Qt::QueuedConnection);
+}
+
+void StringGrid::announceCurrentRow() {
+    if (announcementPending_)
+        return;
+    announcementPending_ = true;
+    QMetaObject::invokeMethod(this, &StringGrid::sendAnnouncement, Qt::QueuedConnection);
+}
+
+// The current row's first cell: the focus while the grid has it, the
+// selection whether or not; a screen reader reads the row from it.
+void StringGrid::sendAnnouncement() {
+    announcementPending_ = false;
+    const int current = row() * colCount_;
+    if (isSelected(0, row())) {
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(current);
+        QAccessible::updateAccessibility(&selection);
+    }
+    if (!hasFocus())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void StringGrid::setDefaultRowHeight(int height) {
@@ -170,6 +234,7 @@ void StringGrid::drawFocusRect(QPainter& painter) const {
 
 void StringGrid::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    announceCurrentRow();
     if (movesWithinWindow(event->reason()))
         run(onEnter);
 }

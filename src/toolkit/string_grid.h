@@ -32,6 +32,11 @@ struct GridRect {
 // Like the lists of today's desktops, the mouse wheel over it turns its scroll
 // bar's wheel, Ctrl+C copies the current row, and a right click on a row
 // makes it the current row, as a click does, and asks for its context menu.
+// To assistive technology it is a table (toolkit/grid_accessible.h): its
+// rows and cells, the column headings the window shows above it, the current
+// row as the selection and, while the grid has the focus, its first cell as
+// the focus, told once for each move of the cursor or change of the current
+// row's texts.
 class StringGrid : public QWidget {
     Q_OBJECT
 
@@ -76,6 +81,20 @@ public:
     // The scroll bar that the mouse wheel over the grid turns; none at first.
     void setWheelBar(ScrollBar* bar) { wheelBar_ = bar; }
 
+    // The controls that head the columns, one per column, as the window lays
+    // them out above the grid: assistive technology reads their texts as the
+    // columns' headers.
+    void setColumnHeadings(const QList<QWidget*>& headings);
+    QWidget* columnHeading(int col) const;
+    // Whether a cell is in the selection, drawn highlighted.
+    bool isSelected(int col, int row) const;
+    // What assistive technology reads after a row's cells (its notes); empty
+    // when unset.
+    QString rowDescription(int row) const;
+    // Opens the current row as a double click does, once the event that asks
+    // for it has been handled: the default action of assistive technology.
+    void activateCurrentRow();
+
     std::function<void()> onClick;
     std::function<void()> onDblClick;
     std::function<void()> onEnter; // the focus came from another control of the window
@@ -91,6 +110,8 @@ public:
     // a row (once the row is the current one), or the menu key on the
     // current row. Without it the grid has no context menu.
     std::function<void(QPoint globalPos)> onContextMenu;
+    // What rowDescription() gives for a row.
+    std::function<QString(int row)> onDescribeRow;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -107,9 +128,12 @@ private:
     GridRect rowSelection(int row) const { return {0, row, colCount_ - 1, row}; }
     void moveCursor(int row);
     int keyTarget(int key) const;
-    bool isSelected(int col, int row) const;
     void drawCell(QPainter& painter, int col, int row) const;
     void drawFocusRect(QPainter& painter) const;
+    // Tells assistive technology about the current row once the event being
+    // handled is done: one announcement for all the changes it makes.
+    void announceCurrentRow();
+    void sendAnnouncement();
 
     int colCount_;
     int rowCount_ = 1;
@@ -120,6 +144,8 @@ private:
     QColor background_{0, 255, 255};
     bool clickPending_ = false;
     ScrollBar* wheelBar_ = nullptr;
+    QList<QWidget*> headings_;
+    bool announcementPending_ = false;
 };
 
 } // namespace lumetra

@@ -1,5 +1,7 @@
 #include "toolkit/whole_file.h"
 
+#include "common/file_kind.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -100,8 +102,18 @@ WholeFileWriter::WholeFileWriter(const QString& target) : target_(target) {
     const bool exists = ::stat(path.constData(), &existing) == 0;
     int fd = -1;
     if (exists && !S_ISREG(existing.st_mode)) {
-        fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        fd = openDevice(path, existing);
     } else {
+        // A file that no one may write (made read-only by its owner), or
+        // that the user may not, is not replaced: the folder would let the
+        // rename do it.
+        const bool readOnly =
+            exists &&
+            ((existing.st_mode & 0222) == 0 ||
+             (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES));
+        if (readOnly)
+            throw FileWriteError(
+                QStringLiteral("il file %1 è di sola lettura").arg(target_).toStdString());
         const QFileInfo info(target);
         QByteArray pattern =
             QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
@@ -115,6 +127,37 @@ WholeFileWriter::WholeFileWriter(const QString& target) : target_(target) {
     if (fd < 0)
         fail(errno);
     sink_ = std::make_unique<Sink>(fd);
+}
+
+// A device is written in place, without ever waiting to be opened. Anything
+// else that is no regular file is refused unopened: a FIFO (which another
+// user may have made at the path in a shared folder) would wait for a reader
+// for ever, or hand the page to whoever reads it; a socket or a folder takes
+// no file. What is opened is looked at again, in case it was put in the
+// device's place meanwhile.
+int WholeFileWriter::openDevice(const QByteArray& path, const struct stat& existing) const {
+    const auto isDevice = [](mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode); };
+    if (!isDevice(existing.st_mode))
+        failNotAFile(existing.st_mode);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fd;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !isDevice(opened.st_mode)) {
+        const mode_t mode = opened.st_mode;
+        ::close(fd);
+        failNotAFile(mode);
+    }
+    // Written as a device is written once it is open: waiting when it is busy.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void WholeFileWriter::failNotAFile(mode_t mode) const {
+    throw FileWriteError(
+        QStringLiteral("impossibile scrivere il file %1: non è un file normale ma %2")
+            .arg(target_, QString::fromStdString(fileKind(mode)))
+            .toStdString());
 }
 
 WholeFileWriter::~WholeFileWriter() {

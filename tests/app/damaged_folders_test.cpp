@@ -40,6 +40,8 @@ struct DamageCase {
     const char* name;
     std::function<void(const ProgramDir&)> damage;
     std::vector<Action> actions;
+    // A file the one box at start-up names, or nullptr for none.
+    const char* startUpBox = nullptr;
     friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -164,20 +166,35 @@ const DamageCase kCases[] = {
       {"type via"},
       {"city 20", "roma.lox"},
       {"close"}}},
-    // An empty street index is one of no keys: searches land on the first
-    // streets, and no action reads outside the street file.
+    // An empty street index beside a street file of streets is refused each
+    // time its city is chosen, and another city goes on.
     {"EmptyStreetIndex",
      [](const ProgramDir& d) { data::test::writeBytes(d / "zone/roma.lox", ""); },
      {{"menu Stradari1"},
-      {"city 20"},
+      {"city 20", "roma.lox"},
+      {"city 13"},
       {"type via s01"},
-      {"type 2"},
       {"key Return"},
       {"key PageDown"},
-      {"key PageDown"},
-      {"key Escape"},
-      {"type x"},
+      {"city 20", "roma.lox"},
       {"close"}}},
+    // Emptied or foreign locality files are refused each time their mode is
+    // entered, at start-up too, and the mode in use goes on.
+    {"EmptiedLocalityFiles",
+     [](const ProgramDir& d) {
+         for (const char* file : {"localita.lox", "locacap.cox", "locapv.cod"})
+             fs::resize_file(d / file, 0);
+     },
+     {{"type l01"},
+      {"menu perCAP1", "locacap.cox"},
+      {"menu perProvincia1", "locapv.cod"},
+      {"menu perLocalit1", "localita.lox"},
+      {"scroll ScrollBar1 3"},
+      {"menu Stradari1"},
+      {"city 20"},
+      {"type via"},
+      {"close"}},
+     "localita.lox"},
     // Length bytes beyond their fields are read up to the field's end: no
     // error anywhere.
     {"OversizedLengthBytes",
@@ -225,11 +242,12 @@ TEST_P(DamagedFolders, GiveOneBoxPerActionAtMost) {
             boxes.back().push_back(line["message"].toObject());
     }
     ASSERT_EQ(boxes.size(), c.actions.size() + 2);
-    EXPECT_TRUE(boxes.front().empty()) << "a box at start-up";
     EXPECT_TRUE(boxes.back().empty()) << "a box while the windows close";
-    for (std::size_t i = 0; i < c.actions.size(); ++i) {
-        const Action& action = c.actions[i];
-        const std::vector<QJsonObject>& shown = boxes[i + 1];
+    std::vector<Action> steps{{"start-up", c.startUpBox}};
+    steps.insert(steps.end(), c.actions.begin(), c.actions.end());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Action& action = steps[i];
+        const std::vector<QJsonObject>& shown = boxes[i];
         if (!action.box) {
             EXPECT_TRUE(shown.empty()) << action.step << ": " << shown.size() << " boxes";
             continue;

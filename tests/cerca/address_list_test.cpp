@@ -9,11 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 namespace lumetra::test {
 namespace {
 
+namespace fs = std::filesystem;
 using data::test::readBytes;
 using data::test::TempDir;
 using data::test::writeBytes;
@@ -141,6 +150,66 @@ TEST(AddressList, SemicolonsWithAByteOrderMark) {
     EXPECT_EQ(readBytes(list), text);
 }
 
+// A list on a pipe, which cannot go back, is read as the same list in a
+// file is: on standard input, named - or /dev/stdin, and from a FIFO; also
+// beyond the part read ahead to learn its form.
+TEST(AddressList, AListOnAPipeIsReadAsAFileIs) {
+    TempDir dir;
+    std::string text = "\xEF\xBB\xBF" + csvText(';', "\r\n");
+    const std::string rows = text.substr(text.find("\r\n") + 2);
+    for (int copy = 0; copy < 100; ++copy)
+        text += rows;
+    const auto file = dir.path() / "indirizzi.csv";
+    writeBytes(file, text);
+    const CercaRun fromFile = cerca({"--verifica", QString::fromStdString(file.string())});
+    ASSERT_EQ(fromFile.status, 1);
+    const std::string summary =
+        fromFile.err.toStdString().substr(("lumetra-cerca: " + file.string()).size());
+    // Every row checked, once in the file and in each of its copies.
+    EXPECT_TRUE(summary.starts_with(": " + std::to_string(101 * std::size(kRows)) +
+                                    " indirizzi controllati: "))
+        << summary;
+
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The list's writer, once the tool opens the FIFO to read it.
+    std::thread writer([&] {
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int fd = -1;
+        while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+               std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fd < 0)
+            return;
+        ::fcntl(fd, F_SETFL, 0);
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t written = ::write(fd, text.data() + at, text.size() - at);
+            if (written <= 0)
+                break;
+            at += static_cast<std::size_t>(written);
+        }
+        ::close(fd);
+    });
+    const CercaRun fromFifo = cerca({"--verifica", QString::fromStdString(fifo.string())});
+    writer.join();
+    EXPECT_EQ(fromFifo.status, fromFile.status);
+    EXPECT_EQ(fromFifo.out, fromFile.out);
+    EXPECT_EQ(fromFifo.err.toStdString(), "lumetra-cerca: " + fifo.string() + summary);
+
+    const struct {
+        const char* name;
+        const char* shownAs;
+    } onInput[] = {{"-", "(standard input)"}, {"/dev/stdin", "/dev/stdin"}};
+    for (const auto& c : onInput) {
+        SCOPED_TRACE(c.name);
+        const CercaRun run = cerca({"--verifica", c.name},
+                                   {.input = QByteArray::fromStdString(text), .outputFile = {}});
+        EXPECT_EQ(run.status, fromFile.status);
+        EXPECT_EQ(run.out, fromFile.out);
+        EXPECT_EQ(run.err.toStdString(), std::string("lumetra-cerca: ") + c.shownAs + summary);
+    }
+}
+
 TEST(AddressList, EveryRowOkIsStatusZero) {
     TempDir dir;
     const auto list = dir.path() / "ok.csv";
@@ -252,25 +321,45 @@ TEST(AddressList, ASecondNameTakesTheCodesOfItsOwnProvincesComune) {
               "San Martino,TN,38058,ok,38058,\n");
 }
 
+// A list as text.
+std::function<void(const fs::path&)> text(const std::string& text) {
+    return [text](const fs::path& list) { writeBytes(list, text); };
+}
+
 TEST(AddressList, ListsThatCannotBeCheckedAreErrors) {
+    // A record within the byte limit by its fields alone, beyond it with its
+    // separators.
+    std::string separated = "Comune,Cap\nRoma,00185";
+    for (int field = 0; field < 16000; ++field)
+        separated += "," + std::string(65, 'x');
+    separated += "\n";
     const struct {
         const char* name;
-        const char* text; // nullptr: no file
+        std::function<void(const fs::path&)> make; // what is at the list's place; none: nothing
         const char* message;
     } cases[] = {
-        {"NoFile", nullptr, ": impossibile aprire il file"},
-        {"Empty", "", ": il file è vuoto"},
-        {"NoComuneColumn", "Paese,Cap\nRoma,00185\n", ": manca la colonna del comune"},
-        {"NoCodeColumn", "Comune,Provincia\nRoma,RM\n", ": manca la colonna del cap"},
-        {"UnclosedQuote", "Comune,Cap\nRoma,00185\n\"Milano,20121\n",
+        {"NoFile", {}, ": impossibile aprire il file: file o cartella inesistente"},
+        {"Folder", [](const fs::path& list) { fs::create_directory(list); },
+         ": impossibile leggere il file: è una cartella"},
+        {"DeviceError", [](const fs::path& list) { fs::create_symlink("/proc/self/mem", list); },
+         ": impossibile leggere il file: errore di input/output"},
+        {"Empty", text(""), ": il file è vuoto"},
+        {"NoComuneColumn", text("Paese,Cap\nRoma,00185\n"), ": manca la colonna del comune"},
+        {"NoCodeColumn", text("Comune,Provincia\nRoma,RM\n"), ": manca la colonna del cap"},
+        {"UnclosedQuote", text("Comune,Cap\nRoma,00185\n\"Milano,20121\n"),
          ", riga 3: campo tra virgolette"},
+        {"LineOfSeparators", text("Comune,Cap\n" + std::string(10'000'000, ',') + "\n"),
+         ", riga 2: un record di più di 16384 campi"},
+        {"HeaderOfTooManyColumns", text("Comune,Cap" + std::string(20'000, ',') + "\nRoma,00185\n"),
+         ", riga 1: un record di più di 16384 campi"},
+        {"LongByItsSeparators", text(separated), ", riga 2: un record più lungo di 1048576 byte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const auto list = dir.path() / "elenco.csv";
-        if (c.text)
-            writeBytes(list, c.text);
+        if (c.make)
+            c.make(list);
         const CercaRun run = cerca({"--verifica", QString::fromStdString(list.string())});
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.startsWith(("lumetra-cerca: " + list.string()).c_str()))

@@ -11,9 +11,14 @@ std::vector<QStringList> CercaRun::rows() const {
     return lines;
 }
 
-CercaRun cerca(const QStringList& arguments) {
+CercaRun cerca(const QStringList& arguments, const CercaStreams& streams) {
     QProcess process;
+    if (!streams.outputFile.isEmpty())
+        process.setStandardOutputFile(streams.outputFile);
     process.start(LUMETRA_PROGRAM_DIR "/lumetra-cerca", arguments);
+    process.waitForStarted();
+    process.write(streams.input);
+    process.closeWriteChannel();
     process.waitForFinished(60000);
     CercaRun run;
     if (process.exitStatus() == QProcess::NormalExit)

@@ -18,8 +18,15 @@ struct CercaRun {
     std::vector<QStringList> rows() const;
 };
 
+// What a run of lumetra-cerca gets on its standard input, and where its
+// standard output goes.
+struct CercaStreams {
+    QByteArray input;   // on a pipe, closed after it
+    QString outputFile; // empty: into CercaRun::out
+};
+
 // Runs the built lumetra-cerca with these arguments.
-CercaRun cerca(const QStringList& arguments);
+CercaRun cerca(const QStringList& arguments, const CercaStreams& streams = {});
 // Runs it on the data folder dir: --dati dir, then the arguments.
 CercaRun cerca(const std::filesystem::path& dir, const QStringList& arguments);
 

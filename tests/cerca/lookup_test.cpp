@@ -177,38 +177,91 @@ TEST(CommandLineLookup, WrongArgumentsAreUsageErrors) {
 }
 
 // A missing or damaged data file: status 2 and the program's message naming
-// the file.
+// the file. A file emptied (as a copy cut short leaves it) or of another set
+// is damaged, in a lookup and in a check alike, never an answer.
 TEST(CommandLineLookup, MissingOrDamagedDataIsADataError) {
+    enum Damage { Remove, PointOutside, Empty, FromAnotherSet };
     const struct {
         const char* name;
-        const char* file; // removed, or damaged when patched
-        bool remove;
-        QStringList arguments;
+        const char* file;
+        Damage damage;
+        QStringList arguments; // {LIST} stands for an address list
         const char* message;
     } cases[] = {
-        {"NoLocalities", "localita.loc", true, {"ROMA"}, "(localita.loc) è mancante!"},
+        {"NoLocalities", "localita.loc", Remove, {"ROMA"}, "(localita.loc) è mancante!"},
         {"NoIndex",
          "localita.lox",
-         true,
+         Remove,
          {"ROMA"},
          "L'indice delle località (localita.lox) è mancante!"},
-        {"NoCodeOrdering", "locacap.cod", true, {"--cap", "001"}, "(locacap.cod) è mancante!"},
+        {"NoCodeOrdering", "locacap.cod", Remove, {"--cap", "001"}, "(locacap.cod) è mancante!"},
         {"CodeOrderingOutsideTheLocalities",
          "locacap.cod",
-         false,
+         PointOutside,
          {"--cap", "0"},
          "Errore di I/O su "},
+        {"EmptyIndex", "localita.lox", Empty, {"ROMA"}, "localita.lox: l'indice non ha chiavi"},
+        {"EmptyLocalities",
+         "localita.loc",
+         Empty,
+         {"ROMA"},
+         "localita.loc: il file non ha località"},
+        {"EmptyLocalitiesInACheck",
+         "localita.loc",
+         Empty,
+         {"--verifica", "{LIST}"},
+         "localita.loc: il file non ha località"},
+        {"EmptyCodeOrdering",
+         "locacap.cod",
+         Empty,
+         {"--cap", "001"},
+         "locacap.cod: il file non ha voci"},
+        {"EmptyCodeOrderingInACheck",
+         "locacap.cod",
+         Empty,
+         {"--verifica", "{LIST}"},
+         "locacap.cod: il file non ha voci"},
+        {"EmptyProvinceOrdering",
+         "locapv.cod",
+         Empty,
+         {"--provincia", "RM"},
+         "locapv.cod: il file non ha voci"},
+        {"IndexOfAnotherSet",
+         "localita.lox",
+         FromAnotherSet,
+         {"ROMA"},
+         "localita.lox: il record 3 non corrisponde a "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ProgramDir dir{sampleLocalities(), sampleProvinces()};
-        if (c.remove)
+        switch (c.damage) {
+        case Remove:
             dir.remove(c.file);
-        else
+            break;
+        case PointOutside:
             for (std::size_t entry = 0; entry < 3; ++entry)
                 patchRecord(dir / c.file, TCapIndiceRec::Size, entry, TCapIndiceRec::NumOffset,
                             {0xFF, 0x7F});
-        const CercaRun run = cerca(dir.path(), c.arguments);
+            break;
+        case Empty:
+            std::filesystem::resize_file(dir / c.file, 0);
+            break;
+        case FromAnotherSet: {
+            // The sample with one more locality before all the others.
+            Rows rows = sampleLocalities();
+            rows.push_back({"AAA", "RM", "", "00100", "", "", ""});
+            const ProgramDir other{rows, sampleProvinces()};
+            std::filesystem::copy_file(other / c.file, dir / c.file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            break;
+        }
+        }
+        const auto list = dir.path().parent_path() / "indirizzi.csv";
+        data::test::writeBytes(list, "Comune,Cap\nRoma,00118\n");
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings("{LIST}", QString::fromStdString(list.string()));
+        const CercaRun run = cerca(dir.path(), arguments);
         EXPECT_EQ(run.status, 2);
         const QString err = QString::fromUtf8(run.err);
         EXPECT_TRUE(err.startsWith("lumetra-cerca: ")) << err.toStdString();
@@ -237,6 +290,27 @@ TEST(CommandLineLookup, ReadsTheMostRecordsTheFormatAllows) {
     EXPECT_EQ(refused.out, "");
     EXPECT_TRUE(refused.err.contains("localita.loc: file troppo grande: 32768 record"))
         << refused.err.toStdString();
+}
+
+// Output that cannot be written is an error, status 2 with the reason, and
+// never a success: the rows of a lookup or a check, the help, the version.
+// A check whose rows are lost says nothing of them.
+TEST(CommandLineLookup, OutputThatCannotBeWrittenIsAnError) {
+    data::test::TempDir dir;
+    const auto list = dir.path() / "indirizzi.csv";
+    data::test::writeBytes(list, "Comune,Cap\nForlì,47121\n");
+    const QStringList cases[] = {{"roma"},
+                                 {"--provincia", "RM", "--json"},
+                                 {"--verifica", QString::fromStdString(list.string())},
+                                 {"--version"},
+                                 {"--help"}};
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CercaRun run = cerca(arguments, {.input = {}, .outputFile = "/dev/full"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.toStdString(), "lumetra-cerca: impossibile scrivere lo standard output: "
+                                         "spazio esaurito sul dispositivo\n");
+    }
 }
 
 // The tool reads only: a folder it may not write into is searched all the

@@ -224,6 +224,90 @@ TEST_F(RecordFileTest, ChangedTellsAFileWrittenOverInPlace) {
     EXPECT_FALSE(file.changed());
 }
 
+// A file written again with its size and modification time put back (`cp`
+// and then `touch -r`, or two writes within the same second): its change
+// time, which no one can set back, tells it. A name of the file made or
+// removed moves that time too, and is no change of its bytes; a file put in
+// its place by a rename leaves the open one as it was, and replaced() tells
+// it.
+TEST_F(RecordFileTest, ChangedTellsAWriteWhoseSizeAndTimesArePutBack) {
+    // Writes the file again with other bytes of the same size and sets its
+    // modification time to the second it had, in the given nanosecond.
+    auto rewriteAt = [](const std::string& path, bool sameNanosecond) {
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        writeBytes(path, std::string(18, 'y'));
+        const long nanoseconds =
+            sameNanosecond ? before.st_mtim.tv_nsec : (before.st_mtim.tv_nsec + 1) % 1000000000;
+        const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec, nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        bool changed;
+        bool replaced = false;
+    } cases[] = {
+        {"RewrittenWithItsTimePutBack", [&](const std::string& path) { rewriteAt(path, true); },
+         true},
+        {"RewrittenInTheSameSecond", [&](const std::string& path) { rewriteAt(path, false); },
+         true},
+        {"PermissionsChanged",
+         [](const std::string& path) { ASSERT_EQ(::chmod(path.c_str(), 0600), 0); }, true},
+        {"AnotherNameMade",
+         [](const std::string& path) { fs::create_hard_link(path, path + ".link"); }, false},
+        {"ItsNameRemoved", [](const std::string& path) { fs::remove(path); }, false},
+        {"ReplacedByARename",
+         [](const std::string& path) {
+             writeBytes(path + ".new", std::string(18, 'z'));
+             fs::rename(path + ".new", path);
+         },
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = makeFile(3);
+        fs::remove(path + ".link");
+        ASSERT_TRUE(file.open(path, 6));
+        EXPECT_FALSE(file.changed());
+        EXPECT_FALSE(file.replaced());
+        c.change(path);
+        EXPECT_EQ(file.changed(), c.changed);
+        EXPECT_EQ(file.replaced(), c.replaced);
+        file.close();
+    }
+}
+
+// Written again within one tick of the clock that the file's times are kept
+// by, a file keeps its size and its times: its first or its last record
+// tells it.
+TEST_F(RecordFileTest, ChangedTellsAWriteWithinOneTickOfTheClock) {
+    int withinATick = 0;
+    for (int attempt = 0; attempt < 40 && withinATick < 4; ++attempt) {
+        const auto path = makeFile(3);
+        struct stat before {
+        }, after{};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        ASSERT_TRUE(file.open(path, 6));
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const off_t record = attempt % 2 == 0 ? 0 : 2;
+        ASSERT_EQ(::pwrite(fd, "zzzzzz", 6, record * 6), 6);
+        ::close(fd);
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        // Only a write that left the times as they were shows the records.
+        if (after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+            after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+            after.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+            after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            continue;
+        ++withinATick;
+        EXPECT_TRUE(file.changed()) << "record " << record + 1;
+    }
+    if (withinATick == 0)
+        GTEST_SKIP() << "no write fell within one tick of the file system's clock";
+}
+
 void wakeUp(int) {}
 
 // A FIFO, a folder or a device in place of a data file is refused at once,

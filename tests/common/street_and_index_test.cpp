@@ -192,6 +192,114 @@ TEST(IndexCoverage, TheLastKeyIsTheKeyOfTheOrderingsLastEntry) {
     fs::remove_all(dir);
 }
 
+// An index fits its ordering when each run that lies within it is the run of
+// one key: what a set's own index is. One emptied, or of another set, is an
+// error naming the file that does not fit, and what does not.
+TEST(IndexFit, EachRunWithinTheOrderingIsTheRunOfOneKey) {
+    const auto dir = fs::temp_directory_path() / ("lumetra-fit-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const struct {
+        const char* name;
+        std::vector<std::string> ordering; // the search field of each entry
+        std::vector<int> starts;
+        const char* failure; // nullptr: fits; else what the error says
+        bool namesTheOrdering = false;
+        // The index's last key; nullptr: the key of the ordering's last entry.
+        // The others are not looked at.
+        const char* lastKey = nullptr;
+    } cases[] = {
+        {"Fits", {"AB1", "AB2", "BC1", "BC2", "BC3", "CD1"}, {1, 3, 6}, nullptr},
+        {"FieldsShorterThanAKey", {"A", "AB1", "AB2", "B"}, {1, 2, 4}, nullptr},
+        // Runs that leave the ordering are the searches' to report.
+        {"RunsLeavingTheOrdering", {"AB1", "AB2", "BC1", "BC2", "BC3", "CD1"}, {1, 40, 6}, nullptr},
+        {"NeitherHasEntries", {}, {}, nullptr},
+        {"FirstRunAfterTheFirstEntry",
+         {"AB1", "AB2", "BC1", "BC2", "BC3", "CD1"},
+         {2, 3, 6},
+         "il record 1 non corrisponde a {ordering}: la prima serie comincia alla voce 2, non alla "
+         "prima"},
+        {"RunStartingInsideAKey",
+         {"AB1", "AB2", "AB3", "BC1"},
+         {1, 3, 4},
+         "il record 2 non corrisponde a {ordering}: la sua serie comincia alla voce 3, \"AB\", che "
+         "ha la chiave della voce prima"},
+        {"RunOfTwoKeys",
+         {"AB1", "AB2", "BC1", "BC2", "BC3", "CD1"},
+         {1, 6},
+         "il record 1 non corrisponde a {ordering}: la sua serie, dalla voce 1 alla voce 5, "
+         "comincia con \"AB\" e finisce con \"BC\""},
+        {"RunOfNoEntries",
+         {"AB1", "AB2", "BC1", "BC2", "BC3", "CD1"},
+         {1, 3, 3, 6},
+         "il record 2 non corrisponde a {ordering}: la sua serie non ha voci (la serie seguente "
+         "comincia alla voce 3)"},
+        {"IndexWithoutKeys",
+         {"AB1", "AB2"},
+         {},
+         "l'indice non ha chiavi, ma {ordering} ha 2 voci: l'indice è incompleto o di un altro "
+         "insieme di dati"},
+        {"OrderingWithoutEntries",
+         {},
+         {1},
+         "il file non ha voci, ma il suo indice {index} ha 1 chiave: il file è incompleto o di un "
+         "altro insieme di dati",
+         true},
+        {"LastKeyNotTheOrderingsLast",
+         {"AB1", "AB2", "BC1"},
+         {1, 3},
+         "l'ultima chiave, \"AB\", non è quella dell'ultima voce di {ordering}, \"BC\"",
+         false,
+         "AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> keys;
+        std::vector<TChiaveRec> records;
+        for (std::size_t i = 0; i < c.starts.size(); ++i) {
+            keys.push_back("K" + std::to_string(i));
+            if (i + 1 == c.starts.size())
+                keys.back() = c.lastKey            ? c.lastKey
+                              : c.ordering.empty() ? "K"
+                                                   : c.ordering.back().substr(0, 2);
+            records.push_back({keys.back(), static_cast<std::int16_t>(c.starts[i])});
+        }
+        std::vector<TChiaveRec> entries;
+        for (const std::string& field : c.ordering)
+            entries.push_back({field.substr(0, 3), 1});
+        writeRecords<TChiaveRec>(dir / "i.lox", records);
+        writeRecords<TChiaveRec>(dir / "o.loc", entries);
+        RecordFile index, ordering;
+        ASSERT_TRUE(index.open((dir / "i.lox").string(), TChiaveRec::Size));
+        ASSERT_TRUE(ordering.open((dir / "o.loc").string(), TChiaveRec::Size));
+        int reads = 0;
+        const KeyAt keyAt = [&](int position) {
+            ++reads;
+            return c.ordering.at(static_cast<std::size_t>(position - 1));
+        };
+        if (!c.failure) {
+            EXPECT_NO_THROW(requireIndexFits(keys, c.starts, 2, keyAt, index, ordering));
+            EXPECT_LE(reads, 2 * static_cast<int>(c.starts.size()) + 1) << "reads per run";
+            continue;
+        }
+        try {
+            requireIndexFits(keys, c.starts, 2, keyAt, index, ordering);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            std::string failure = c.failure;
+            for (const auto& [name, path] :
+                 {std::pair{std::string("{ordering}"), ordering.path()}, {"{index}", index.path()}})
+                if (const auto at = failure.find(name); at != std::string::npos)
+                    failure.replace(at, name.size(), path);
+            EXPECT_THAT(e.what(),
+                        ::testing::StartsWith(
+                            "Errore di I/O su " +
+                            (c.namesTheOrdering ? ordering.path() : index.path()) + ": " + failure))
+                << e.what();
+        }
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ZoneCities, NameTheirFilesInTheZoneFolder) {
     EXPECT_EQ(ZoneCities.size(), 28u);
     EXPECT_STREQ(ZoneCities[19].name, "Reggio Calabria");

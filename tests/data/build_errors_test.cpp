@@ -123,6 +123,15 @@ const BadSource BadSources[] = {
     {"RecordLongerThanTheReaderHolds",
      [](auto& f) { f.localita[5][5] = std::string(CsvReader::MaxRecordBytes + 1, 'A'); },
      "localita.csv:7: CSV: un record più lungo di 1048576 byte"},
+    // Separators count towards a record's bytes: sixteen thousand fields of
+    // 65 bytes each hold less than the limit, but not with the commas between
+    // them.
+    {"RecordLongerThanTheReaderHoldsWithItsSeparators",
+     [](auto& f) { f.province.push_back(std::vector<std::string>(16000, std::string(65, 'A'))); },
+     "province.csv:12: CSV: un record più lungo di 1048576 byte"},
+    {"RecordOfMoreFieldsThanTheReaderHolds",
+     [](auto& f) { f.localita[5].resize(CsvReader::MaxFields + 1); },
+     "localita.csv:7: CSV: un record di più di 16384 campi"},
     {"ProvinceListedTwice",
      [](auto& f) {
          f.province.push_back({"TO", "Torino bis"});

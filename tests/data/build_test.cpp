@@ -414,6 +414,27 @@ TEST_P(BuildStreets, RebuildOnlyTheZoneFolderAndKeepItsLink) {
 INSTANTIATE_TEST_SUITE_P(Names, BuildStreets, ::testing::ValuesIn(StreetsOutputs),
                          lumetra::test::CaseName());
 
+// On a filesystem that cannot exchange two folders, a streets build killed
+// between its two renames leaves the folder the zone link names missing and
+// the previous one beside it: the next build puts it back and goes on, the
+// link kept and nothing left beside the folder.
+TEST_F(BuildStreets, ASwitchStoppedBetweenItsTwoRenamesIsPutRightByTheNextBuild) {
+    auto expected = snapshot(reference.path() / "out" / "zone");
+    for (const char* extension : {".loc", ".lox", ".civ"})
+        expected["napoli" + std::string(extension)] = expected["roma" + std::string(extension)];
+    fs::rename(zone(), work.path() / "var" / ".zone.old-Ab12Cd");
+    ASSERT_FALSE(fs::exists(program() / "zone"));
+
+    auto result = build(source.path(), program(), BuildScope::Streets);
+
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.errors);
+    EXPECT_EQ(snapshot(zone()), expected);
+    EXPECT_EQ(fs::read_symlink(program() / "zone"), "../var/zone");
+    EXPECT_THAT(check(program()), IsEmpty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(work.path() / "var"), fs::directory_iterator()),
+              1);
+}
+
 // A whole build with cities cannot replace a zone folder that is a link: it
 // says to build them with --zone, and leaves everything as it was.
 TEST_F(BuildStreets, AWholeBuildWithCitiesLeavesALinkedZoneToTheStreetsBuild) {

@@ -170,6 +170,47 @@ TEST(Cli, FrazioniAndCiviciReportWhatTheyDid) {
     }
 }
 
+// A source that cannot be read (a device error, a folder in its place) is
+// the usual message naming it with the reason, status 1, never an abort, and
+// OUTPUT stays as it was.
+TEST(Cli, ASourceThatCannotBeReadEndsTheBuildWithStatusOne) {
+    const struct {
+        const char* file;
+        void (*make)(const fs::path& path);
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"localita.csv", [](const fs::path& path) { fs::create_directory(path); }, "build",
+         "localita.csv: impossibile leggere il file: è una cartella\n"},
+        {"localita.csv", [](const fs::path& path) { fs::create_symlink("/proc/self/mem", path); },
+         "build", "localita.csv: impossibile leggere il file: errore di input/output\n"},
+        {"zone/roma.csv", [](const fs::path& path) { fs::create_directory(path); }, "build",
+         "zone/roma.csv: impossibile leggere il file: è una cartella\n"},
+        {"zone/roma.csv", [](const fs::path& path) { fs::create_directory(path); }, "build --zone",
+         "zone/roma.csv: impossibile leggere il file: è una cartella\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.file);
+        TempDir source, work;
+        smallSources().write(source.path());
+        const auto out = work.path() / "out";
+        ASSERT_EQ(
+            runTool("build " + source.path().string() + " " + out.string(), work.path()).status, 0);
+        const auto before = snapshot(out);
+        fs::remove(source.path() / c.file);
+        c.make(source.path() / c.file);
+
+        auto built =
+            runTool(std::string(c.command) + " " + source.path().string() + " " + out.string(),
+                    work.path());
+
+        EXPECT_EQ(built.status, 1) << built.err;
+        EXPECT_EQ(built.err, c.message + ("lumetra-data: costruzione non riuscita, " +
+                                          out.string() + " è rimasta com'era\n"));
+        EXPECT_EQ(snapshot(out), before);
+    }
+}
+
 struct NotAFile {
     const char* name;
     const char* file;

@@ -183,6 +183,30 @@ TEST(OutputOwners, AReadOnlyFolderOfTheUsersNeverBlocksALaterBuild) {
     EXPECT_EQ(readBytes(out / "archive" / "old.csv"), "kept");
 }
 
+// An ordinary user's own OUTPUT that is read-only (root would not notice:
+// it ignores permissions) is rebuilt, and stays read-only, as its zone
+// folder does.
+TEST(OutputOwners, AReadOnlyOutputOfTheUsersOwnIsRebuiltAndStaysReadOnly) {
+    if (!canSwitchUsers())
+        GTEST_SKIP() << "switching users needs root and setpriv";
+    NobodysFolders folders;
+    const auto out = folders.work / "lumetra";
+    const auto arguments = "build " + folders.source.string() + " " + out.string();
+    ASSERT_EQ(asNobody(arguments, std::nullopt, folders.scratch.path()).status, 0);
+    writeBytes(out / "localita.loc", "not the data");
+    ASSERT_EQ(::chmod((out / "zone").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(out.c_str(), 0555), 0);
+
+    auto run = asNobody(arguments, std::nullopt, folders.scratch.path());
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(statOf(out).st_mode & 07777, 0555u);
+    EXPECT_EQ(statOf(out / "zone").st_mode & 07777, 0555u);
+    EXPECT_EQ(statOf(out).st_uid, Nobody);
+    EXPECT_NE(readBytes(out / "localita.loc"), "not the data");
+    EXPECT_THAT(entries(folders.work), ::testing::ElementsAre("lumetra"));
+}
+
 TEST(OutputOwners, AZoneFolderThatCannotBeReadIsReportedAndOutputLeftAlone) {
     if (!canSwitchUsers())
         GTEST_SKIP() << "switching users needs root and setpriv";
@@ -222,44 +246,66 @@ public:
 // process that tried it in a mount namespace of its own.
 enum MountOutcome { Refused = 0, CannotMount = 2, Built, NotSaid, SomethingMade, FileLost };
 
-MountOutcome buildIntoAMountPoint(const fs::path& source, const fs::path& out) {
+// A build into out, the folder mounted being out or, for the streets alone,
+// its zone folder; what the refusal must advise.
+struct MountCase {
+    const char* name;
+    BuildScope scope;
+    const char* mounted; // relative to out
+    const char* advice;
+};
+
+MountOutcome buildIntoAMountPoint(const fs::path& source, const fs::path& out, const MountCase& c) {
+    const fs::path mounted = out / c.mounted;
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("lumetra-test", out.c_str(), "tmpfs", 0, "size=4m") != 0)
+        ::mount("lumetra-test", mounted.c_str(), "tmpfs", 0, "size=4m") != 0)
         return CannotMount;
-    writeBytes(out / "mine.txt", "mine");
+    writeBytes(mounted / "mine.txt", "mine");
     CountingSteps steps;
-    auto result = build(source, out, steps);
+    auto result = build(source, out, steps, c.scope);
     if (result.ok)
         return Built;
-    bool said = std::any_of(result.errors.begin(), result.errors.end(), [](const auto& error) {
+    bool said = std::any_of(result.errors.begin(), result.errors.end(), [&](const auto& error) {
         return error.find("punto di montaggio") != std::string::npos &&
-               error.find("in una cartella al suo interno") != std::string::npos;
+               error.find(c.advice) != std::string::npos;
     });
     if (!said)
         return NotSaid;
-    if (steps.made > 0 || entries(out.parent_path()).size() != 1)
+    if (steps.made > 0 || entries(mounted.parent_path()).size() != 1)
         return SomethingMade;
-    return readBytes(out / "mine.txt") == "mine" ? Refused : FileLost;
+    return readBytes(mounted / "mine.txt") == "mine" ? Refused : FileLost;
 }
 
+// A mount point is refused before anything is copied, with advice that fits
+// what is built: the data in a folder inside it; the streets, which the
+// program reads through its zone folder, through a link.
 TEST(OutputOwners, AMountPointIsRefusedBeforeAnythingIsCopied) {
-    TempDir work, source;
-    smallSources().write(source.path());
-    const auto out = work.path() / "mounted";
-    fs::create_directory(out);
+    const MountCase cases[] = {
+        {"whole build", BuildScope::Everything, ".",
+         "costruisci i dati in una cartella al suo interno, come "},
+        {"streets", BuildScope::Streets, "zone",
+         "monta il file system in un'altra cartella e fai di "},
+    };
+    for (const MountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir work, source;
+        smallSources().write(source.path());
+        const auto out = work.path() / "mounted";
+        fs::create_directories(out / c.mounted);
 
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(buildIntoAMountPoint(source.path(), out));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int outcome = WEXITSTATUS(status);
-    if (outcome == CannotMount)
-        GTEST_SKIP() << "a filesystem cannot be mounted here";
-    EXPECT_EQ(outcome, Refused) << "2 cannot mount, 3 built, 4 not said, 5 something made, "
-                                   "6 a file lost";
+        pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(buildIntoAMountPoint(source.path(), out, c));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int outcome = WEXITSTATUS(status);
+        if (outcome == CannotMount)
+            GTEST_SKIP() << "a filesystem cannot be mounted here";
+        EXPECT_EQ(outcome, Refused) << "2 cannot mount, 3 built, 4 not said, 5 something made, "
+                                       "6 a file lost";
+    }
 }
 
 } // namespace

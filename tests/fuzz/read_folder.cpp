@@ -80,10 +80,13 @@ int readLocalityFolder(const fs::path& dir, const std::vector<std::string>& sear
             continue;
         RecordFile& ordering = files.ordering(mode);
         errors.attempt([&] {
-            if (!keys.empty() && ordering.recordCount() > 0)
-                requireIndexCovers(keys, lastSearchField(mode, ordering, files.loc),
-                                   static_cast<std::size_t>(def.keyLength), files.indexes[mode],
-                                   ordering);
+            requireEntries(ordering, files.loc);
+            requireIndexFits(
+                keys, starts, static_cast<std::size_t>(def.keyLength),
+                [&](int position) {
+                    return std::string(searchFieldAt(mode, ordering, files.loc, position - 1));
+                },
+                files.indexes[mode], ordering);
         });
         for (const auto& searchKey : searchKeys) {
             auto run =
@@ -127,11 +130,11 @@ int readCity(const fs::path& dir, const std::string& base,
     std::vector<int> starts;
     errors.attempt([&] { loadPrefixIndex(index, keys, starts); });
     errors.attempt([&] {
-        if (!keys.empty() && streets.recordCount() > 0) {
-            streets.seek(streets.recordCount() - 1);
-            requireIndexCovers(keys, viewField(streets.read(), TViaRec::ViaField), 3, index,
-                               streets);
-        }
+        auto streetAt = [&](int position) {
+            streets.seek(position - 1);
+            return std::string(viewField(streets.read(), TViaRec::ViaField));
+        };
+        requireIndexFits(keys, starts, 3, streetAt, index, streets);
     });
     for (const auto& searchKey : searchKeys) {
         auto run = findRun(keys, starts, searchKey.substr(0, 3), streets.recordCount());

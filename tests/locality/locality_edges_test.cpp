@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ struct EdgeCase {
     const char* script = "";
     std::function<void(const ProgramDir&)> meanwhile = {}; // while it runs, then `later`
     const char* later = "";
-    Entries shown = {}; // the numbered entries in the grid, from row 0; none: one empty row
+    Entries shown = {};      // the numbered entries in the grid, from row 0; none: one empty row
+    bool designRows = false; // none shown, the eight empty rows of a window never filled
     int row = 0;
     int thumb = 0;
     const char* mode = "localita";
@@ -99,10 +101,39 @@ void writeSetInPlace(const ProgramDir& d) {
         data::test::writeBytes(d / file, data::test::readBytes(other / file));
 }
 
+// Copies the other set's files over the program's while it runs, each put
+// back to the second of modification time it had, in another nanosecond:
+// the same sizes (the files the locality mode reads), the same seconds.
+void writeSetInPlaceWithinTheSameSecond(const ProgramDir& d) {
+    ProgramDir other{otherSet(), sampleProvinces()};
+    for (const char* file : kLocalityFiles) {
+        struct stat before {};
+        ASSERT_EQ(::stat((d / file).c_str(), &before), 0);
+        data::test::writeBytes(d / file, data::test::readBytes(other / file));
+        const timespec times[2] = {
+            before.st_atim, {before.st_mtim.tv_sec, (before.st_mtim.tv_nsec + 1) % 1000000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (d / file).c_str(), times, 0), 0);
+    }
+}
+
 // Builds the program's folder again from the other set while it runs, as
 // `lumetra-data build` does: the whole folder is exchanged for a new one.
 void rebuildWithSet(const ProgramDir& d) {
     d.rebuild(otherSet(), sampleProvinces());
+}
+
+// The program's localities with one more, L005A: the runs of its locality
+// index from the second on start an entry later, its last key is the same.
+Rows setWithOneMore() {
+    Rows rows = mixedLocalities(kCount);
+    rows.insert(rows.begin() + 6, {"L005A", "PD", "", "88888", "", "", ""});
+    return rows;
+}
+
+// Puts a file of the set of these rows in place of the program's.
+void copyFromSet(const Rows& rows, const char* file, const ProgramDir& d) {
+    const ProgramDir other{rows, sampleProvinces()};
+    fs::copy_file(other / file, d / file, fs::copy_options::overwrite_existing);
 }
 
 // Sets the 1-based start that an index entry holds.
@@ -126,13 +157,66 @@ const EdgeCase kCases[] = {
      .script = "",
      .shown = range(0, 7),
      .provinces = 0},
-    // An empty ordering is one of no entries: the mode holds nothing and its
-    // one row shows nothing, not what the mode before showed there.
+    // A file emptied (as a copy cut short leaves it) or of another data set
+    // is refused when its mode is entered, naming it, also at start-up; the
+    // mode in use goes on, and what a text finds is never a wrong answer.
     {.name = "EmptyPostalCodeOrdering",
      .before = [](const ProgramDir& d) { fs::resize_file(d / "locacap.cod", 0); },
-     .script = "menu perCAP1\ntype 1",
-     .mode = "cap",
-     .max = 0},
+     .script = "menu perCAP1\ntype l01",
+     .shown = range(10, 17),
+     .thumb = 8,
+     .message = "Lumetra|stop|Errore di I/O su {dir}/locacap.cod: il file non ha voci, ma "
+                "{dir}/localita.loc ha 30 località: il file è incompleto o di un altro insieme "
+                "di dati\r"},
+    {.name = "EmptyProvinceOrdering",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "locapv.cod", 0); },
+     .script = "menu perProvincia1",
+     .shown = range(0, 7),
+     .message = "Lumetra|stop|Errore di I/O su {dir}/locapv.cod: il file non ha voci, ma "
+                "{dir}/localita.loc ha 30 località: il file è incompleto o di un altro insieme "
+                "di dati\r"},
+    {.name = "EmptyLocalityIndex",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "localita.lox", 0); },
+     .script = "type l01",
+     .designRows = true,
+     .max = 100,
+     .message = "Lumetra|stop|Errore di I/O su {dir}/localita.lox: l'indice non ha chiavi, ma "
+                "{dir}/localita.loc ha 30 voci: l'indice è incompleto o di un altro insieme di "
+                "dati\r"},
+    {.name = "EmptyLocalities",
+     .before = [](const ProgramDir& d) { fs::resize_file(d / "localita.loc", 0); },
+     .script = "type l01",
+     .designRows = true,
+     .max = 100,
+     .message = "Lumetra|stop|Errore di I/O su {dir}/localita.loc: il file non ha località: è "
+                "vuoto o incompleto\r"},
+    // The index of a set with one locality more (L005A): its runs start one
+    // entry later from the second on, its last key the same as this set's.
+    {.name = "LocalityIndexOfAnotherSet",
+     .before = [](const ProgramDir& d) { copyFromSet(setWithOneMore(), "localita.lox", d); },
+     .script = "type l01",
+     .designRows = true,
+     .max = 100,
+     .message = "Lumetra|stop|Errore di I/O su {dir}/localita.lox: il record 1 non corrisponde a "
+                "{dir}/localita.loc: la sua serie, dalla voce 1 alla voce 11, comincia con "
+                "\"L00\" e finisce con \"L01\": l'indice è di un altro insieme di dati o è "
+                "danneggiato\r"},
+    // The province ordering of a set of Milan's localities but L026, of
+    // Udine's: its entries lead to the localities in their own order (its
+    // last to L026, of Udine here too), which this set's index groups by
+    // four provinces.
+    {.name = "ProvinceOrderingOfAnotherSet",
+     .before =
+         [](const ProgramDir& d) {
+             Rows rows = numberedLocalities(kCount);
+             rows[26][1] = "UD";
+             copyFromSet(rows, "locapv.cod", d);
+         },
+     .script = "menu perProvincia1",
+     .shown = range(0, 7),
+     .message = "Lumetra|stop|Errore di I/O su {dir}/locapv.cox: il record 1 non corrisponde a "
+                "{dir}/locapv.cod: la sua serie, dalla voce 1 alla voce 8, comincia con \"MI\" e "
+                "finisce con \"PD\": l'indice è di un altro insieme di dati o è danneggiato\r"},
     // A length byte beyond its field: the name alone, not the zeros after it.
     {.name = "LengthByteBeyondItsField",
      .before =
@@ -286,6 +370,36 @@ const EdgeCase kCases[] = {
      .thumb = 8,
      .message = "Lumetra|information|I file dei dati sono stati cambiati mentre Lumetra era "
                 "aperto.\rLumetra li ha riaperti: la ricerca riparte dall'inizio."},
+    {.name = "SetWrittenOverInTheSameSecondThenTyping",
+     .meanwhile = writeSetInPlaceWithinTheSameSecond,
+     .later = "type x\ntype l02",
+     .shown = range(20, 27),
+     .thumb = 8,
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
+    // Another set moved in under the files' names (as package upgrades and
+    // copy tools replace files), or the folder rebuilt, is noticed by the
+    // next keystroke or scroll as a set written over is: the same box, the
+    // new set.
+    {.name = "SetReplacedThenTyping",
+     .meanwhile = replaceSet,
+     .later = "type x\ntype l02",
+     .shown = range(20, 27),
+     .thumb = 8,
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
+    {.name = "SetReplacedThenScrolling",
+     .script = "menu perCAP1",
+     .meanwhile = replaceSet,
+     .later = "scroll ScrollBar1 3",
+     .shown = range(10, 17),
+     .thumb = 9,
+     .mode = "cap",
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
+    {.name = "FolderRebuiltThenTyping",
+     .meanwhile = rebuildWithSet,
+     .later = "type x\ntype l03",
+     .shown = range(30, 37),
+     .thumb = 18,
+     .message = "Lumetra|information|I file dei dati sono stati cambiati"},
     {.name = "SetWrittenOverInPlaceThenScrolling",
      .script = "menu perCAP1",
      .meanwhile = writeSetInPlace,
@@ -380,6 +494,8 @@ TEST_P(LocalityEdges, LeaveTheWindowSound) {
         expected << entry(n);
     if (expected.empty())
         expected << QString(); // the one row of an empty window
+    if (c.designRows)
+        expected = QStringList(8, QString());
     QStringList names;
     for (const auto& row : grid["cells"].toArray())
         names << row[0].toString();

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace lumetra::test {
 namespace {
@@ -150,6 +152,60 @@ TEST(LocalitySearch, FilesWrittenOverInPlaceAreNoticed) {
     EXPECT_FALSE(open.search.filesChanged());
     EXPECT_EQ(open.search.recordCount(), 0);
     EXPECT_TRUE(open.search.rows().names.isEmpty());
+}
+
+// A file of the mode in use replaced by another under its name (a rename, as
+// package upgrades and copy tools do it), or the whole folder rebuilt, is a
+// change of the files as one written over is: noticed by the search, which
+// watches its folder, and by a lookup that looks at its files itself. A name
+// removed, or another file of the folder written, is none.
+TEST(LocalitySearch, FilesReplacedUnderTheirNamesAreNoticed) {
+    const struct {
+        const char* name;
+        std::function<void(const ProgramDir&)> change;
+        bool changed;
+    } cases[] = {
+        {"Nothing", [](const ProgramDir&) {}, false},
+        {"WrittenOver",
+         [](const ProgramDir& d) { std::ofstream(d / "locacap.cox", std::ios::app) << "x"; }, true},
+        {"IndexReplacedByARename",
+         [](const ProgramDir& d) {
+             std::filesystem::copy_file(d / "locacap.cox", d / "new.cox");
+             std::filesystem::rename(d / "new.cox", d / "locacap.cox");
+         },
+         true},
+        {"LocalitiesReplacedByARename",
+         [](const ProgramDir& d) {
+             std::filesystem::copy_file(d / "localita.loc", d / "new.loc");
+             std::filesystem::rename(d / "new.loc", d / "localita.loc");
+         },
+         true},
+        {"FolderRebuilt",
+         [](const ProgramDir& d) { d.rebuild(sampleLocalities(), sampleProvinces()); }, true},
+        {"OrderingRemoved", [](const ProgramDir& d) { d.remove("locacap.cod"); }, false},
+        {"AnotherModesFileReplaced",
+         [](const ProgramDir& d) {
+             std::filesystem::copy_file(d / "locapv.cod", d / "new.cod");
+             std::filesystem::rename(d / "new.cod", d / "locapv.cod");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSearch watched(CapMode);
+        // As lumetra-cerca opens its files: unwatched.
+        const ProgramDir dir{sampleLocalities(), sampleProvinces()};
+        LocalityLookup looking(dir.path().string());
+        looking.openLocalities();
+        looking.enterMode(looking.prepareMode(CapMode));
+        EXPECT_FALSE(watched.search.filesChanged());
+        EXPECT_FALSE(looking.filesChanged());
+
+        c.change(watched.dir);
+        c.change(dir);
+        EXPECT_EQ(watched.search.filesChanged(), c.changed) << "watched";
+        EXPECT_EQ(looking.filesChanged(), c.changed) << "unwatched";
+    }
 }
 
 // A mode entered after a rebuild reads the new data set, named through the

@@ -3,7 +3,8 @@
 # dependencies, its files and their owners and permissions, no street
 # directory in it whatever the build holds, the program unpacked from it
 # started on its data, and, installed with dpkg, a city added outside /usr
-# that stays through an upgrade and a removal and goes with a purge, and
+# that stays through an upgrade and a removal and goes with a purge, the
+# cities of a zone folder of the layout before the link moved there, and
 # frazioni added to the program's folder that an upgrade or a removal takes
 # away with their note.
 # shellcheck source=tests/packaging/lib.sh
@@ -129,10 +130,34 @@ install_round() {
         fail "an upgrade left the frazioni's localita.loc"
     [[ ! -e $program/frazioni.txt ]] || fail "an upgrade left the frazioni's note"
 
+    # An upgrade from the layout before the link, where the program folder
+    # held its own zone folder and `build --zone` wrote the cities into it:
+    # they move to /var/lib/lumetra/zone, the link takes the folder's place,
+    # and a file that would replace one already there is kept aside.
+    local program_zone=$system/usr/$INSTALL_DIR/zone
+    rm "$program_zone"
+    mkdir "$program_zone"
+    write_city "$scratch/old" milano
+    "$system/usr/$BINDIR/lumetra-data" build --zone "$scratch/old" "$system/usr/$INSTALL_DIR" \
+        >"$scratch/old.log" 2>&1 || fail "lumetra-data build --zone into a zone folder: $(cat "$scratch/old.log")"
+    echo older >"$program_zone/roma.lox"
+    run_dpkg --install "$deb"
+    expect_equal "the program's zone after an upgrade from a folder" /var/lib/lumetra/zone \
+        "$(readlink "$program_zone")"
+    expect_equal "the cities after an upgrade from a folder" \
+        "milano.loc milano.lox roma.loc roma.lox" "$(cities | xargs)"
+    expect_equal "the file kept aside" older \
+        "$(cat "$system"/var/lib/lumetra/zone.dpkg-old.*/zone/roma.lox 2>&1)"
+    [[ $(cat "$scratch/dpkg.log") == *"sono conservati in"* ]] ||
+        fail "the upgrade did not say where the file kept aside is: $(cat "$scratch/dpkg.log")"
+    "$system/usr/$BINDIR/lumetra-data" check "$system/usr/$INSTALL_DIR" >"$scratch/check.log" 2>&1 ||
+        fail "the program's folder after an upgrade from a folder: $(cat "$scratch/check.log")"
+
     add_frazioni
     run_dpkg --remove lumetra
     [[ ! -e $system/usr/$INSTALL_DIR ]] || fail "removing the package left $INSTALL_DIR"
-    expect_equal "the city after a removal" "roma.loc roma.lox" "$(cities | xargs)"
+    expect_equal "the cities after a removal" "milano.loc milano.lox roma.loc roma.lox" \
+        "$(cities | xargs)"
 
     run_dpkg --purge lumetra
     expect_equal "what a purge leaves besides dpkg's own files" "" \

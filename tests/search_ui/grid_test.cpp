@@ -22,8 +22,9 @@ protected:
     }
     // Whether the control that Tab reaches from the grid has the focus: the
     // main window's search box, the street window's city list.
+    // Tab from the grid: the search box, or in the street window "Esci".
     bool nextAfterGridFocused(const QJsonObject& state) const {
-        return side().street ? side().controls(state)["ComboBox1"].toObject()["focus"].toBool()
+        return side().street ? side().controls(state)["BitBtn1"].toObject()["focus"].toBool()
                              : searchBoxFocused(state);
     }
 };

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 
@@ -148,6 +151,44 @@ TEST_F(SheetPrint, CancellingOrAFailingPrinterChangesNothing) {
                 EXPECT_FALSE(print.contains("ops"));
         }
     }
+}
+
+// Printing to a FIFO that another user made at the path in a shared folder
+// (/tmp), with no one reading it, never holds the program up: the error box,
+// and the sheet stays; and a read-only PDF of the user's is not printed
+// over: the box says so, and the file stays as it was.
+TEST_F(SheetPrint, ATargetNotToBeWrittenIsAnErrorBoxAndStays) {
+    TempDir shared;
+    ASSERT_EQ(::chmod(shared.path().c_str(), 01777), 0);
+    const std::string fifo = (shared.path() / "scheda.pdf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(fifo.c_str(), 65534, 65534), 0);
+    }
+    const std::string readOnly = (shared.path() / "mia.pdf").string();
+    data::test::writeBytes(readOnly, "vecchia scheda");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const struct {
+        std::string file;
+        QString message;
+    } cases[] = {
+        {fifo,
+         QString::fromStdString("Lumetra|stop|Errore di stampa: impossibile scrivere il file " +
+                                fifo + ": non è un file normale ma una FIFO")},
+        {readOnly, QString::fromStdString("Lumetra|stop|Errore di stampa: il file " + readOnly +
+                                          " è di sola lettura")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto run = drive(dir.path(), openLocality("ALFA") + "state\nprint pdf " +
+                                         QString::fromStdString(c.file) + "\nclick Stampa\nstate");
+        ASSERT_EQ(run.exitCode, 0) << "the driver did not end";
+        EXPECT_EQ(run.messages(), std::vector<QString>{c.message});
+        const auto states = run.states();
+        ASSERT_EQ(states.size(), 2u);
+        EXPECT_EQ(sheetOf(states[1]), sheetOf(states[0]));
+    }
+    EXPECT_EQ(data::test::readBytes(readOnly), "vecchia scheda");
 }
 
 // Enter prints unless "Esci" has the focus; Alt+S prints from anywhere.

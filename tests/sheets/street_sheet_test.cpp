@@ -59,7 +59,7 @@ TEST_F(StreetSheet, AFullStreetShowsEveryControlWhereItBelongs) {
     for (const auto& [name, text] : texts)
         EXPECT_EQ(textOf(s, name), text) << name;
     for (const char* field : {"ECitZon", "EViaZon", "ELocZon", "ECapZon", "EUffCon", "ECivZon"})
-        EXPECT_FALSE(s[field].toObject()["tabStop"].toBool()) << field;
+        EXPECT_TRUE(s[field].toObject()["tabStop"].toBool()) << field; // values reached by Tab
     for (const char* button : {"OKButton", "Stampa"}) {
         EXPECT_FALSE(s[button].toObject()["bold"].toBool()) << button;
         EXPECT_TRUE(s[button].toObject()["tabStop"].toBool()) << button;

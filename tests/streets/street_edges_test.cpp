@@ -3,6 +3,8 @@
 // of the street file, and the row the grid remembers.
 #include "common/io_error.h"
 #include "common/records.h"
+#include "data/builder.h"
+#include "data/csv_writer.h"
 #include "support/case_name.h"
 #include "support/drive.h"
 #include "support/fixtures.h"
@@ -85,11 +87,16 @@ const EdgeCase kCases[] = {
      .before = [](const ProgramDir& d) { data::test::writeBytes(d / "zone/milano.civ", ""); },
      .script = "menu Stradari1\ncity 12\nkey Return",
      .shown = range(0, 6)},
-    // An empty street file is one of no streets: the city opens, and its one
-    // row shows nothing of the city before.
+    // An empty street file beside an index of keys (what a copy cut short
+    // leaves) is refused when the city is chosen: nothing of it or of the
+    // city before shows.
     {.name = "EmptyStreetFile",
      .before = [](const ProgramDir& d) { fs::resize_file(d / "zone/napoli.loc", 0); },
-     .script = "menu Stradari1\ncity 20\ncity 13\ntype via\nkey Return\nkey Down"},
+     .script = "menu Stradari1\ncity 20\ntype via s01\ncity 13",
+     .failingFile = "zone/napoli.loc",
+     .failure = "il file non ha voci, ma il suo indice {dir}/zone/napoli.lox ha 1 chiave: il file "
+                "è incompleto o di un altro insieme di dati",
+     .cityOpen = false},
     // A length byte beyond its field: the name alone, not the zeros after it.
     {.name = "LengthByteBeyondItsField",
      .before =
@@ -165,17 +172,37 @@ const EdgeCase kCases[] = {
      .failingFile = "zone/napoli.lox",
      .failure = "file troppo grande: 178956970 record, il formato ne ammette al più 32767",
      .cityOpen = false},
-    // An empty index is one of no keys: every search lands on the first
-    // streets, as one whose key matches none.
+    // An empty index beside a street file of streets is none of it: the city
+    // is refused, never searched as one whose keys match nothing.
     {.name = "EmptyStreetIndex",
      .before = [](const ProgramDir& d) { data::test::writeBytes(d / "zone/roma.lox", ""); },
-     .script = "menu Stradari1\ncity 20\ntype via s012\nkey Return",
-     .shown = range(0, 6),
-     .note = "CIVICI 0"},
-    // An empty street file holds no streets, whatever its index says: there
-    // is nothing to find, and nothing is read.
-    {.name = "EmptyStreetFileWithAnIndexOfTwoKeys",
-     .before = [](const ProgramDir& d) { fs::resize_file(d / "zone/torino.loc", 0); },
+     .script = "menu Stradari1\ncity 20",
+     .failingFile = "zone/roma.lox",
+     .failure = "l'indice non ha chiavi, ma {dir}/zone/roma.loc ha 30 voci: l'indice è "
+                "incompleto o di un altro insieme di dati",
+     .cityOpen = false},
+    // The index of another city (Napoli's: one run, VIA) whose last key is
+    // this one's: its runs are not this city's.
+    {.name = "StreetIndexOfAnotherCity",
+     .before =
+         [](const ProgramDir& d) {
+             fs::copy_file(d / "zone/napoli.lox", d / "zone/torino.lox",
+                           fs::copy_options::overwrite_existing);
+         },
+     .script = "menu Stradari1\ncity 22",
+     .failingFile = "zone/torino.lox",
+     .failure = "il record 1 non corrisponde a {dir}/zone/torino.loc: la sua serie, dalla voce 1 "
+                "alla voce 12, comincia con \"COR\" e finisce con \"VIA\": l'indice è di un altro "
+                "insieme di dati o è danneggiato",
+     .cityOpen = false},
+    // An empty street file with an empty index is a city of no streets:
+    // there is nothing to find, and nothing is read.
+    {.name = "EmptyStreetFileAndIndex",
+     .before =
+         [](const ProgramDir& d) {
+             fs::resize_file(d / "zone/torino.loc", 0);
+             fs::resize_file(d / "zone/torino.lox", 0);
+         },
      .script = "menu Stradari1\ncity 22\ntype via\nkey Return"},
     // An index cut at a record boundary would leave the streets of its lost
     // runs unfound: the city is refused when it is opened.
@@ -275,12 +302,42 @@ TEST_P(StreetEdges, LeaveTheWindowSound) {
 
 INSTANTIATE_TEST_SUITE_P(StreetWindow, StreetEdges, ::testing::ValuesIn(kCases), CaseName());
 
-// Another city's files copied over Roma's while it is open, as `cp` does: the
-// next action that reads them, a keystroke or a scroll, finds them changed,
-// says so and chooses the city again. Nothing is read through the index of
-// the files before, whose run of VIA starts at the first street (the new
-// one's at the seventh).
-TEST(StreetFilesWrittenOverInPlace, AreOpenedAgain) {
+const char* const kCityChanged =
+    "Ricerca Vie e/o Piazze|information|I file dello stradario sono stati cambiati mentre "
+    "Lumetra era aperto.\rLumetra li ha riaperti: la ricerca riparte dall'inizio.";
+
+// Another city's files put in place of Roma's while it is open: copied over
+// them, as `cp` does, moved in under their names, as package upgrades and
+// most copy tools do, or built in with the streets builder, which exchanges
+// the whole zone folder. The next action that reads them, a keystroke or a
+// scroll, finds them changed, says so and chooses the city again. Nothing is
+// read through the index of the files before, whose run of VIA starts at the
+// first street (the new one's at the seventh).
+TEST(StreetFilesReplaced, AreOpenedAgain) {
+    const char* const files[] = {"zone/roma.loc", "zone/roma.lox", "zone/roma.civ"};
+    const struct {
+        const char* name;
+        std::function<void(const ProgramDir& dir, const ProgramDir& other)> replace;
+    } ways[] = {
+        {"WrittenOverInPlace",
+         [&](const ProgramDir& dir, const ProgramDir& other) {
+             for (const char* file : files)
+                 data::test::writeBytes(dir / file, data::test::readBytes(other / file));
+         }},
+        {"MovedInUnderTheirNames",
+         [&](const ProgramDir& dir, const ProgramDir& other) {
+             for (const char* file : files)
+                 fs::rename(other / file, dir / file);
+         }},
+        {"BuiltInByTheStreetsBuilder",
+         [](const ProgramDir& dir, const ProgramDir&) {
+             data::test::TempDir source;
+             fs::create_directories(source.path() / "zone");
+             data::writeCsv(source.path() / "zone" / "roma.csv",
+                            {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, twoKeyStreets());
+             ASSERT_TRUE(data::build(source.path(), dir.path(), data::BuildScope::Streets).ok);
+         }},
+    };
     const struct {
         const char* later;
         std::vector<QString> shown;
@@ -291,27 +348,44 @@ TEST(StreetFilesWrittenOverInPlace, AreOpenedAgain) {
          {"CORSO S000", "CORSO S001", "CORSO S002", "CORSO S003", "CORSO S004", "CORSO S005",
           "VIA S006"}},
     };
-    for (const auto& c : cases) {
-        ProgramDir dir{numberedLocalities(10), sampleProvinces(), {{"roma", numberedStreets(12)}}};
-        ProgramDir other{numberedLocalities(10), sampleProvinces(), {{"roma", twoKeyStreets()}}};
-        auto run = drive(
-            dir.path(), "menu Stradari1\ncity 20\ntype via s00",
-            [&] {
-                for (const char* file : {"zone/roma.loc", "zone/roma.lox", "zone/roma.civ"})
-                    data::test::writeBytes(dir / file, data::test::readBytes(other / file));
-            },
-            QString(c.later) + "\nstate");
-        EXPECT_EQ(run.messages(),
-                  std::vector<QString>{"Ricerca Vie e/o Piazze|information|I file dello stradario "
-                                       "sono stati cambiati mentre Lumetra era aperto.\rLumetra li "
-                                       "ha riaperti: la ricerca riparte dall'inizio."})
-            << c.later;
-        std::vector<QString> names;
-        for (const auto& row :
-             run.state()["Zone"].toObject()["StringGrid2"].toObject()["cells"].toArray())
-            names.push_back(row[0].toString());
-        EXPECT_EQ(names, c.shown) << c.later;
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ", " + c.later);
+            ProgramDir dir{
+                numberedLocalities(10), sampleProvinces(), {{"roma", numberedStreets(12)}}};
+            ProgramDir other{
+                numberedLocalities(10), sampleProvinces(), {{"roma", twoKeyStreets()}}};
+            auto run = drive(
+                dir.path(), "menu Stradari1\ncity 20\ntype via s00",
+                [&] { way.replace(dir, other); }, QString(c.later) + "\nstate");
+            EXPECT_EQ(run.messages(), std::vector<QString>{kCityChanged});
+            std::vector<QString> names;
+            for (const auto& row :
+                 run.state()["Zone"].toObject()["StringGrid2"].toObject()["cells"].toArray())
+                names.push_back(row[0].toString());
+            EXPECT_EQ(names, c.shown);
+        }
     }
+}
+
+// Only the civic-numbers file of the city open rewritten in place (its texts
+// changed, its size the same): the next action opens the city again, with
+// the usual box, and shows the new texts.
+TEST(StreetFilesReplaced, ACivicFileRewrittenAloneOpensTheCityAgain) {
+    ProgramDir dir{numberedLocalities(10), sampleProvinces(), {{"roma", numberedStreets(12)}}};
+    auto run = drive(
+        dir.path(), "menu Stradari1\ncity 20\nkey Return",
+        [&] {
+            std::string texts = data::test::readBytes(dir / "zone/roma.civ");
+            for (std::size_t at = texts.find("CIVICI"); at != std::string::npos;
+                 at = texts.find("CIVICI", at))
+                texts.replace(at, 6, "NUOVI!");
+            data::test::writeBytes(dir / "zone/roma.civ", texts);
+        },
+        "scroll ScrollBar2 1\nkey Return\nstate");
+    EXPECT_EQ(run.messages(), std::vector<QString>{kCityChanged});
+    const QJsonObject zone = run.state()["Zone"].toObject();
+    EXPECT_EQ(zone["notes"].toObject()["text"].toString(), "NUOVI! 0");
 }
 
 } // namespace

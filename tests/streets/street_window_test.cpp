@@ -298,8 +298,9 @@ TEST_F(StreetWindow, EscapeEmptiesTheBoxAndEnterMovesToTheGrid) {
     EXPECT_EQ(states[2]["active"].toString(), "Zone");
 }
 
-// Tab and Shift+Tab reach the city list, between the grid and the search
-// box; before a city is chosen it is the one control that takes the keyboard.
+// Tab and Shift+Tab reach "Esci" after the grid and the city list between
+// "Esci" and the search box; before a city is chosen the list and "Esci"
+// are the controls that take the keyboard.
 TEST_F(StreetWindow, TabAndShiftTabReachTheCityList) {
     auto cityFocus = [](const QJsonObject& state) {
         return zone(state)["ComboBox1"].toObject()["focus"].toBool();
@@ -310,18 +311,26 @@ TEST_F(StreetWindow, TabAndShiftTabReachTheCityList) {
     auto gridFocus = [](const QJsonObject& state) {
         return zone(state)["StringGrid2"].toObject()["focus"].toBool();
     };
-    auto before = drive(dir.path(), "menu Stradari1\nkey Tab\nstate").state();
-    EXPECT_TRUE(zone(before)["ComboBox1"].toObject()["tabStop"].toBool());
-    EXPECT_TRUE(cityFocus(before));
+    auto closeFocus = [](const QJsonObject& state) {
+        return zone(state)["BitBtn1"].toObject()["focus"].toBool();
+    };
+    auto before = drive(dir.path(), "menu Stradari1\nkey Tab\nstate\nkey Tab\nstate").states();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_TRUE(zone(before[0])["ComboBox1"].toObject()["tabStop"].toBool());
+    EXPECT_TRUE(zone(before[0])["BitBtn1"].toObject()["tabStop"].toBool());
+    EXPECT_TRUE(cityFocus(before[0]) || closeFocus(before[0]));
+    EXPECT_NE(cityFocus(before[1]), cityFocus(before[0]));
+    EXPECT_NE(closeFocus(before[1]), closeFocus(before[0]));
 
     auto states = drive(dir.path(), "menu Stradari1\ncity 20\nkey Backtab\nstate\nkey Tab\nstate\n"
-                                    "key Tab\nstate\nkey Tab\nstate")
+                                    "key Tab\nstate\nkey Tab\nstate\nkey Tab\nstate")
                       .states();
-    ASSERT_EQ(states.size(), 4u);
+    ASSERT_EQ(states.size(), 5u);
     EXPECT_TRUE(cityFocus(states[0]));
     EXPECT_TRUE(boxFocus(states[1]));
     EXPECT_TRUE(gridFocus(states[2]));
-    EXPECT_TRUE(cityFocus(states[3]));
+    EXPECT_TRUE(closeFocus(states[3]));
+    EXPECT_TRUE(cityFocus(states[4]));
 }
 
 // The arrows on the closed list choose the next or the previous city as a

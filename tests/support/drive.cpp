@@ -39,6 +39,14 @@ std::vector<QJsonObject> DriveRun::prints() const {
     return out;
 }
 
+std::vector<QJsonObject> DriveRun::accessibleTrees() const {
+    std::vector<QJsonObject> out;
+    for (const auto& line : lines)
+        if (line.contains("accessible"))
+            out.push_back(line["accessible"].toObject());
+    return out;
+}
+
 QJsonObject DriveRun::state() const {
     auto all = states();
     if (all.empty())

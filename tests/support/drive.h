@@ -29,6 +29,9 @@ struct DriveRun {
     std::vector<QJsonObject> states() const;
     // What each print dialog led to, in order: the "print" objects.
     std::vector<QJsonObject> prints() const;
+    // What assistive technology saw of the top window at each "accessible"
+    // action, in order: the trees of its accessible interfaces.
+    std::vector<QJsonObject> accessibleTrees() const;
 };
 
 // Runs lumetra-drive on dir with the actions of script (one per line), with

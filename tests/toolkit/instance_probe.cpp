@@ -7,8 +7,16 @@
 // With "window" as its second argument, the copy has a window, as the program
 // does: an admitted copy shows it minimised behind another window of its own,
 // and each time another start calls it brings it forward and prints
-// "forward minimised=<0|1> active=<0|1>"; a refused copy calls the running
-// one before it ends.
+// "forward minimised=<0|1> active=<0|1>", then "token <token>" when the call
+// carried one; a refused copy calls the running one, with its
+// XDG_ACTIVATION_TOKEN, before it ends.
+//
+// With "window-at-limit" or "window-without-room" as its second argument, an
+// admitted copy with a window that, once listening, uses up its descriptors:
+// every one below its limit taken, its spare one aside ("at-limit"), or its
+// limit lowered below those it has open, so that none can be made
+// ("without-room"). A line "free" on its input gives them back and it prints
+// "freed"; any other line, or the end, ends it.
 //
 // "listen-as UID PATH" is none of the copies: a listener on a socket at PATH,
 // made by this user and given to user UID before it listens, that prints
@@ -20,7 +28,9 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,6 +39,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,11 +73,39 @@ int listenAs(uid_t user, const std::string& path) {
     return 0;
 }
 
+// The descriptors a copy has used up, and its limit before.
+struct UsedUp {
+    rlimit limit{};
+    std::vector<int> taken;
+};
+
+UsedUp useUpDescriptors(bool leaveNoRoom) {
+    UsedUp used;
+    ::getrlimit(RLIMIT_NOFILE, &used.limit);
+    rlimit lowered = used.limit;
+    lowered.rlim_cur = 256;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        used.taken.push_back(fd);
+    if (leaveNoRoom) {
+        lowered.rlim_cur = 3;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    return used;
+}
+
+void giveBack(UsedUp& used) {
+    for (int fd : used.taken)
+        ::close(fd);
+    used.taken.clear();
+    ::setrlimit(RLIMIT_NOFILE, &used.limit);
+}
+
 int withWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     lumetra::SingleInstanceLock lock(QString::fromLocal8Bit(argv[1]));
     if (!lock.admitted()) {
-        lock.callRunningCopy();
+        lock.callRunningCopy(qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString());
         return 0;
     }
     QWidget window;
@@ -75,17 +114,42 @@ int withWindow(int argc, char** argv) {
     other.show();
     other.activateWindow();
     QCoreApplication::processEvents();
-    lock.onCalled([&window] {
-        lumetra::bringForward(&window);
+    lock.onCalled([&window](const std::string& token) {
+        lumetra::bringForward(&window, token);
         QCoreApplication::processEvents();
         std::cout << "forward minimised=" << window.isMinimized()
                   << " active=" << window.isActiveWindow() << std::endl;
+        if (!token.empty())
+            std::cout << "token " << token << std::endl;
     });
-    // A line (or the end) on the input ends the copy.
+    const std::string mode = argv[2];
+    UsedUp used;
+    // A line (or the end) on the input ends the copy; "free" gives back the
+    // descriptors used up.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::cout << "admitted minimised=" << window.isMinimized()
-              << " active=" << window.isActiveWindow() << std::endl;
+    // The sanitizers check a call on an object of a class with virtual
+    // functions the first time they meet its type by means that need a
+    // descriptor of their own: a notifier's is met here, before descriptors
+    // may be used up.
+    input.setEnabled(true);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char line[16] = {};
+        const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
+        if (got > 0 && std::string(line, static_cast<std::size_t>(got)) == "free\n") {
+            giveBack(used);
+            std::cout << "freed" << std::endl;
+            return;
+        }
+        QCoreApplication::quit();
+    });
+    if (mode != "window")
+        used = useUpDescriptors(mode == "window-without-room");
+    // Written straight to the descriptor: the sanitizers' checks of a
+    // stream's calls need descriptors of their own, which may be used up.
+    const std::string admitted = "admitted minimised=" + std::to_string(window.isMinimized()) +
+                                 " active=" + std::to_string(window.isActiveWindow()) + "\n";
+    if (::write(STDOUT_FILENO, admitted.data(), admitted.size()) < 0)
+        return 1;
     return app.exec();
 }
 
@@ -94,7 +158,7 @@ int withWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "listen-as")
         return listenAs(static_cast<uid_t>(std::stoul(argv[2])), argv[3]);
-    if (argc == 3 && std::string(argv[2]) == "window")
+    if (argc == 3 && std::string(argv[2]).starts_with("window"))
         return withWindow(argc, argv);
     const bool spawn = argc == 3 && std::string(argv[2]) == "spawn";
     if (argc != 2 && !spawn)

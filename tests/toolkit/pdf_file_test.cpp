@@ -1,6 +1,8 @@
 // A sheet printed to a PDF file is written whole or not at all: a write that
 // fails (a full disk, a device that takes nothing, a file-size limit) is a
 // print error, leaves a file that was there as it was and nothing beside it.
+// A read-only file, and anything at the path that is no file (a FIFO), is an
+// error, never written.
 #include "toolkit/printing.h"
 
 #include <QByteArray>
@@ -12,13 +14,18 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace lumetra {
@@ -50,7 +57,8 @@ std::string contents(const QString& file) {
 }
 
 QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                               QDir::NoDotAndDotDot);
 }
 
 void writeFile(const QString& file, const QByteArray& bytes) {
@@ -164,27 +172,86 @@ TEST(PdfFile, ADeviceThatTakesNothingIsAnError) {
     EXPECT_TRUE(S_ISCHR(null.st_mode));
 }
 
+// A file printed over keeps its own permissions, whatever a new file would
+// get from the umask (here 0640); a new one gets those.
 TEST(PdfFile, AWholePrintReplacesTheFileKeepingItsPermissions) {
-    QTemporaryDir dir;
-    const QString replaced = dir.filePath("vecchia.pdf");
-    writeFile(replaced, "vecchia scheda");
-    ASSERT_EQ(chmod(QFile::encodeName(replaced).constData(), 0640), 0);
-    const QString created = dir.filePath("nuova.pdf");
-    const mode_t mask = umask(027);
+    for (const mode_t own : {0604, 0600, 0664, 0640}) {
+        SCOPED_TRACE(own);
+        QTemporaryDir dir;
+        const QString replaced = dir.filePath("vecchia.pdf");
+        writeFile(replaced, "vecchia scheda");
+        ASSERT_EQ(chmod(QFile::encodeName(replaced).constData(), own), 0);
+        const QString created = dir.filePath("nuova.pdf");
+        const mode_t mask = umask(027);
 
-    EXPECT_EQ(printTo(replaced), "");
-    EXPECT_EQ(printTo(created), "");
-    umask(mask);
+        EXPECT_EQ(printTo(replaced), "");
+        EXPECT_EQ(printTo(created), "");
+        umask(mask);
 
-    for (const QString& file : {replaced, created}) {
-        const QByteArray bytes = QByteArray::fromStdString(contents(file));
-        EXPECT_TRUE(bytes.startsWith("%PDF-")) << file.toStdString();
-        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF")) << file.toStdString();
-        struct stat info {};
-        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0640u) << file.toStdString();
+        for (const auto& [file, mode] : {std::pair{replaced, own}, std::pair{created, 0640u}}) {
+            const QByteArray bytes = QByteArray::fromStdString(contents(file));
+            EXPECT_TRUE(bytes.startsWith("%PDF-")) << file.toStdString();
+            EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF")) << file.toStdString();
+            struct stat info {};
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, mode) << file.toStdString();
+        }
+        EXPECT_EQ(entries(dir.path()), (QStringList{"nuova.pdf", "vecchia.pdf"}));
     }
-    EXPECT_EQ(entries(dir.path()), (QStringList{"nuova.pdf", "vecchia.pdf"}));
+}
+
+// A read-only file (no one may write it; root is no exception) is not
+// printed over: an error that says so, and the file stays as it was.
+TEST(PdfFile, AReadOnlyFileIsAnErrorAndStays) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("scheda.pdf");
+    writeFile(file, "vecchia scheda");
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0444), 0);
+
+    EXPECT_EQ(printTo(file),
+              "Errore di stampa: il file " + file.toStdString() + " è di sola lettura");
+    EXPECT_EQ(contents(file), "vecchia scheda");
+    EXPECT_EQ(entries(dir.path()), QStringList{"scheda.pdf"});
+}
+
+// Anything at the path that is neither a regular file nor a device is
+// refused without being opened or written: a FIFO, also one that someone
+// reads (who would get the page) and through a link, a socket, a folder.
+TEST(PdfFile, ATargetThatIsNoFileIsRefusedUnopened) {
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("fifo.pdf"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0666), 0);
+    // A reader of the FIFO, who would get what is written.
+    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(symlink(fifo.constData(), QFile::encodeName(dir.filePath("link.pdf")).constData()),
+              0);
+    const QByteArray socketPath = QFile::encodeName(dir.filePath("socket.pdf"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    const struct {
+        const char* name;
+        const char* kind;
+    } cases[] = {{"fifo.pdf", "una FIFO"},
+                 {"link.pdf", "una FIFO"},
+                 {"socket.pdf", "un socket"},
+                 {"folder.pdf", "una cartella"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(c.name);
+        EXPECT_EQ(printTo(file), "Errore di stampa: impossibile scrivere il file " +
+                                     file.toStdString() + ": non è un file normale ma " + c.kind);
+    }
+    char byte = 0;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "the FIFO's reader got something";
+    close(reader);
+    close(socket);
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{"fifo.pdf", "folder.pdf", "link.pdf", "socket.pdf"}));
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 // only to the same user's copies.
 #include "support/case_name.h"
 #include "support/instance_lock.h"
+#include "toolkit/single_instance.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -204,6 +206,75 @@ TEST_F(SingleInstance, ASecondStartBringsTheRunningWindowForward) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(socketOf(::geteuid()))));
 }
 
+// A second start hands on the activation token it was started with; one the
+// call cannot carry (with a space, or too long) is left out and the window
+// still comes forward. The running copy heeds only a whole call: a line that
+// is not one is ignored.
+TEST_F(SingleInstance, ASecondStartHandsOnItsActivationToken) {
+    QProcess& first = startCopy({"window"});
+    ASSERT_TRUE(admitted(first));
+    const auto startWithToken = [this](const QString& token) {
+        environment.insert("XDG_ACTIVATION_TOKEN", token);
+        QProcess& copy = startCopy({"window"});
+        environment.remove("XDG_ACTIVATION_TOKEN");
+        return refused(copy);
+    };
+    const auto send = [this](const std::string& line) {
+        const int call = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = socketOf(::geteuid()).string();
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const bool sent =
+            ::connect(call, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::send(call, line.data(), line.size(), MSG_NOSIGNAL) == ssize_t(line.size());
+        ::close(call);
+        return sent;
+    };
+    const std::string longest(SingleInstanceLock::kMaxTokenLength, 't');
+    EXPECT_TRUE(startWithToken("launcher-1_x"));
+    EXPECT_EQ(nextLine(first), kForward);
+    EXPECT_EQ(nextLine(first), "token launcher-1_x");
+    EXPECT_TRUE(startWithToken(QString::fromStdString(longest)));
+    EXPECT_EQ(nextLine(first), kForward);
+    EXPECT_EQ(nextLine(first), "token " + longest);
+
+    // Each start or line is followed by a call with the token "next": what
+    // the copy says before that call's answer is what it made of the first.
+    struct Case {
+        const char* name;
+        std::function<bool()> call;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"TokenWithASpace", [&] { return startWithToken("two words"); }, {kForward}},
+        {"TokenTooLong",
+         [&] { return startWithToken(QString::fromStdString(longest + "t")); },
+         {kForward}},
+        {"PlainCall", [&] { return send("forward\n"); }, {kForward}},
+        {"CallWithToken", [&] { return send("forward abc\n"); }, {kForward, "token abc"}},
+        {"TwoWords", [&] { return send("forward two words\n"); }, {}},
+        {"EmptyToken", [&] { return send("forward \n"); }, {}},
+        {"AnotherWord", [&] { return send("forwards\n"); }, {}},
+        {"NoLineEnd", [&] { return send("forward abc"); }, {}},
+        {"TooLong", [&] { return send("forward " + longest + "t\n"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.call());
+        ASSERT_TRUE(startWithToken("next"));
+        std::vector<std::string> heard;
+        for (std::string line = nextLine(first); line != "token next"; line = nextLine(first)) {
+            ASSERT_FALSE(line.empty());
+            heard.push_back(line);
+        }
+        ASSERT_FALSE(heard.empty());
+        heard.pop_back(); // the forward of the call with "next"
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(releaseAndRest(first), "");
+}
+
 // The socket of a copy that was killed stays behind, dead: the next copy
 // replaces it, and a start after it brings the new copy forward.
 TEST_F(SingleInstance, TheSocketOfACopyThatDiedIsReplaced) {
@@ -241,9 +312,9 @@ TEST_F(SingleInstance, ASecondStartNeverWaitsForTheRunningCopy) {
     release(first);
 }
 
-// A socket that is not the user's alone is never called: open to others, or
-// made by another user. The running copy hears only the start after its
-// socket is the user's alone again.
+// A socket that is not the user's alone is never called: open to the user's
+// group or to others, or made by another user. The running copy hears only
+// the start after its socket is the user's alone again.
 TEST_F(SingleInstance, ASocketThatIsNotTheUsersAloneIsNotCalled) {
     QProcess& first = startCopy({"window"});
     ASSERT_TRUE(admitted(first));
@@ -251,8 +322,11 @@ TEST_F(SingleInstance, ASocketThatIsNotTheUsersAloneIsNotCalled) {
     std::string why;
     const bool root = asOtherUser(why).has_value();
 
-    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    EXPECT_TRUE(refused(startCopy({"window"})));
+    for (const mode_t mode : {0660, 0620, 0606, 0666}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_TRUE(refused(startCopy({"window"})));
+    }
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
     if (root) {
         ASSERT_EQ(::lchown(path.c_str(), kOtherUser, kOtherUser), 0);
@@ -261,6 +335,91 @@ TEST_F(SingleInstance, ASocketThatIsNotTheUsersAloneIsNotCalled) {
     }
     EXPECT_TRUE(refused(startCopy({"window"})));
     EXPECT_EQ(nextLine(first), kForward);
+    EXPECT_EQ(releaseAndRest(first), "");
+}
+
+// A connection to a socket file, made (and with the call sent) or not.
+int connectTo(const fs::path& path, bool call) {
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(connection);
+        return -1;
+    }
+    if (call)
+        (void)::send(connection, "forward\n", 8, MSG_NOSIGNAL);
+    return connection;
+}
+
+// Whether the running copy has hung up a connection: waits for it with a
+// long patience (only to end a hung test) when asked to.
+bool hungUp(int connection, bool wait) {
+    pollfd ready{connection, POLLIN, 0};
+    if (::poll(&ready, 1, wait ? patience : 0) != 1)
+        return false;
+    // The end of the connection; reset when what it sent was not read.
+    char byte = 0;
+    const ssize_t got = ::recv(connection, &byte, 1, MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
+}
+
+// Callers who come while the running copy has no descriptor left are hung
+// up at once, through its spare one, rather than left waiting for ever,
+// which would keep the copy's socket ready and the copy busy with it; once
+// it has descriptors again, a second start brings it forward.
+TEST_F(SingleInstance, CallersWithNoDescriptorLeftAreHungUpAtOnce) {
+    QProcess& first = startCopy({"window-at-limit"});
+    ASSERT_TRUE(admitted(first));
+    std::vector<int> callers;
+    for (int caller = 0; caller < 3; ++caller)
+        callers.push_back(connectTo(socketOf(::geteuid()), caller % 2 == 0));
+    for (const int caller : callers) {
+        ASSERT_GE(caller, 0);
+        EXPECT_TRUE(hungUp(caller, true));
+        ::close(caller);
+    }
+    first.write("free\n");
+    EXPECT_EQ(nextLine(first), "freed");
+    EXPECT_TRUE(refused(startCopy({"window"})));
+    EXPECT_EQ(nextLine(first), kForward);
+    EXPECT_EQ(releaseAndRest(first), "");
+}
+
+// Without even the room its spare descriptor makes, the running copy stops
+// listening for a moment, and hears the call that waited once it has
+// descriptors again.
+TEST_F(SingleInstance, ACallThatCameWithNoRoomIsHeardOnceThereIsRoom) {
+    QProcess& first = startCopy({"window-without-room"});
+    ASSERT_TRUE(admitted(first));
+    const int caller = connectTo(socketOf(::geteuid()), true);
+    ASSERT_GE(caller, 0);
+    first.write("free\n");
+    EXPECT_EQ(nextLine(first), "freed");
+    EXPECT_EQ(nextLine(first), kForward);
+    ::close(caller);
+    EXPECT_EQ(releaseAndRest(first), "");
+}
+
+// Connections that never call are kept no more than kMostCalls at once: a
+// newer one hangs up the oldest, and a second start is still heard.
+TEST_F(SingleInstance, ConnectionsThatNeverCallAreKeptAFewAtOnce) {
+    QProcess& first = startCopy({"window"});
+    ASSERT_TRUE(admitted(first));
+    std::vector<int> silent;
+    for (std::size_t caller = 0; caller < SingleInstanceLock::kMostCalls + 2; ++caller) {
+        silent.push_back(connectTo(socketOf(::geteuid()), false));
+        ASSERT_GE(silent.back(), 0);
+    }
+    EXPECT_TRUE(hungUp(silent[0], true));
+    EXPECT_TRUE(hungUp(silent[1], true));
+    for (std::size_t caller = 2; caller < silent.size(); ++caller)
+        EXPECT_FALSE(hungUp(silent[caller], false)) << caller;
+    EXPECT_TRUE(refused(startCopy({"window"})));
+    EXPECT_EQ(nextLine(first), kForward);
+    for (const int caller : silent)
+        ::close(caller);
     EXPECT_EQ(releaseAndRest(first), "");
 }
 

@@ -2,9 +2,12 @@
 
 #include "data/csv_reader.h"
 #include "data/csv_writer.h"
+#include "data/file_error.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <iostream>
 #include <optional>
 
 namespace lumetra::cerca {
@@ -19,14 +22,13 @@ struct Dialect {
     const char* lineEnd = "\n";
 };
 
-// Read from the header line, as far as its first 64 KiB.
-Dialect readDialect(std::istream& in) {
-    std::string line(std::size_t{64} * 1024, '\0');
-    in.read(line.data(), static_cast<std::streamsize>(line.size()));
-    line.resize(static_cast<std::size_t>(in.gcount()));
-    line.resize(std::min(line.find('\n'), line.size()));
+// Read from the header line, as far as the reader has read ahead (its first
+// block).
+Dialect readDialect(const data::CsvReader& reader) {
+    std::string_view line = reader.lookahead();
+    line = line.substr(0, line.find('\n'));
     Dialect dialect;
-    dialect.byteOrderMark = line.starts_with(ByteOrderMark);
+    dialect.byteOrderMark = reader.byteOrderMark();
     if (std::count(line.begin(), line.end(), ';') > std::count(line.begin(), line.end(), ','))
         dialect.separator = ';';
     if (line.ends_with('\r'))
@@ -81,34 +83,47 @@ std::string ListSummary::text() const {
     return text;
 }
 
+std::string listName(const std::string& path) {
+    return path == StandardInput ? "(standard input)" : path;
+}
+
 ListSummary checkAddressList(const std::string& path, const AddressCheck& check,
                              std::ostream& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ListError(path + ": impossibile aprire il file");
-    const Dialect dialect = readDialect(in);
-    in.clear();
-    in.seekg(0);
-    data::CsvReader reader(in, dialect.separator);
+    const std::string name = listName(path);
+    std::ifstream file;
+    if (path != StandardInput) {
+        errno = 0;
+        file.open(path, std::ios::binary);
+        if (!file)
+            throw ListError(name + ": impossibile aprire il file" +
+                            (errno != 0 ? ": " + data::reasonOf(errno) : std::string()));
+    }
+    // The form is read ahead into memory, not by going back in the file: a
+    // pipe cannot go back.
+    data::CsvReader reader(path == StandardInput ? std::cin : file);
+    const Dialect dialect = readDialect(reader);
+    reader.setSeparator(dialect.separator);
     auto fail = [&]() -> ListError {
+        if (const auto& error = reader.readError())
+            return ListError(name + ": impossibile leggere il file: " + data::reasonOf(*error));
         const auto& error = reader.error();
-        return ListError(path + ", riga " + std::to_string(error->line) + ": " + error->message);
+        return ListError(name + ", riga " + std::to_string(error->line) + ": " + error->message);
     };
 
     const std::optional<data::CsvRow> headerRow = reader.next();
     if (!headerRow) {
-        if (reader.error())
+        if (reader.error() || reader.readError())
             throw fail();
-        throw ListError(path + ": il file è vuoto");
+        throw ListError(name + ": il file è vuoto");
     }
     std::vector<std::string> header = headerRow->fields;
     const auto comuneColumn = findColumn(header, {"COMUNE", "LOCALITA", "CITTA"});
     const auto provinceColumn = findColumn(header, {"PROVINCIA", "PROV", "PV"});
     const auto codeColumn = findColumn(header, {"CAP"});
     if (!comuneColumn)
-        throw ListError(path + ": manca la colonna del comune (comune, località o città)");
+        throw ListError(name + ": manca la colonna del comune (comune, località o città)");
     if (!codeColumn)
-        throw ListError(path + ": manca la colonna del cap (cap)");
+        throw ListError(name + ": manca la colonna del cap (cap)");
 
     const std::size_t width = header.size();
     for (const char* added : {"esito", "cap_validi", "nota"})
@@ -133,8 +148,11 @@ ListSummary checkAddressList(const std::string& path, const AddressCheck& check,
         fields.push_back(std::move(verdict.validCodes));
         fields.push_back(std::move(verdict.note));
         out << data::csvLine(fields, dialect.separator) << dialect.lineEnd;
+        // Output that cannot be written ends the check: its caller says why.
+        if (!out)
+            return summary;
     }
-    if (reader.error())
+    if (reader.error() || reader.readError())
         throw fail();
     return summary;
 }

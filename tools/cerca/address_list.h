@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace lumetra::cerca {
 
@@ -31,14 +32,22 @@ struct ListSummary {
     std::string text() const;
 };
 
-// Checks the address list in the CSV file at path, a row at a time, and
+// The path that names standard input as the list.
+inline constexpr std::string_view StandardInput = "-";
+
+// The list's name in messages: its path, or "(standard input)".
+std::string listName(const std::string& path);
+
+// Checks the address list in the CSV file at path (standard input for "-";
+// a pipe or a FIFO is read as a file is), a row at a time, and
 // writes its rows to out with the columns esito, cap_validi and nota added.
 // The columns of the comune, the province and the postal code are found by
 // their header names (comune, località or città; provincia, prov or pv; cap;
 // in any case, with or without accents); the province column may be missing.
 // The file is UTF-8, with or without a byte order mark, its fields separated
 // by commas or semicolons (whichever the header holds more of), RFC 4180
-// quoting; the output keeps the mark, the separator and the line ends.
+// quoting; the output keeps the mark, the separator and the line ends. The
+// check stops at the first row that out cannot take (out is then bad).
 ListSummary checkAddressList(const std::string& path, const AddressCheck& check, std::ostream& out);
 
 } // namespace lumetra::cerca

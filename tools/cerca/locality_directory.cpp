@@ -5,6 +5,7 @@
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "common/records.h"
+#include "locality/locality_files.h"
 #include "locality/search_modes.h"
 
 #include <algorithm>
@@ -25,6 +26,10 @@ LocalityCodes::LocalityCodes(const std::string& folder, int localityCount)
     RecordFile cap;
     if (!cap.open(folder + '/' + capMode.orderingFile, capMode.orderingRecordSize))
         throw missingData(folder, capMode.orderingMissing);
+    // A locality file with records and no postal-code entry is not a whole
+    // data set: every code would be no comune's.
+    if (cap.recordCount() == 0 && localityCount > 0)
+        throw orderingWithoutEntries(cap.path(), folder + "/localita.loc", localityCount);
     // Counted first (each record's length at the next record's place), then
     // each code put in its record's place: starts_[r + 1] runs from r's
     // start to its end, where r + 1 starts.
@@ -65,6 +70,8 @@ LocalityDirectory::LocalityDirectory(const std::string& folder) {
     RecordFile loc;
     if (!loc.open(folder + "/localita.loc", TLocalitaRec::Size))
         throw missingData(folder, LocalitiesMissing);
+    if (loc.recordCount() == 0)
+        throw localitiesWithoutRecords(loc.path());
     localities_.reserve(static_cast<std::size_t>(loc.recordCount()));
     while (!loc.eof()) {
         const auto record = loc.read();

@@ -3,6 +3,7 @@
 #include "cerca/address_list.h"
 #include "cerca/data_folder.h"
 #include "cerca/lookup.h"
+#include "cerca/standard_output.h"
 #include "common/cp1252.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
@@ -36,7 +37,8 @@ constexpr const char* Help =
     "  --json                una riga JSON per località\n"
     "  --verifica FILE.csv   controlla comune, provincia e C.A.P. di ogni riga di\n"
     "                        FILE.csv e la riscrive con le colonne esito, cap_validi\n"
-    "                        e nota; il file non viene cambiato\n"
+    "                        e nota; il file non viene cambiato (- per lo standard\n"
+    "                        input)\n"
     "  --dati CARTELLA       legge i file dei dati di CARTELLA invece di quelli del\n"
     "                        programma\n"
     "  -h, --help            mostra questo aiuto ed esce\n"
@@ -118,12 +120,13 @@ std::vector<std::pair<std::string, std::string>> provinceTable(const std::string
     return provinces;
 }
 
-int verify(const std::string& folder, const std::string& list) {
+int verify(const std::string& folder, const std::string& list, StandardOutput& output) {
     const LocalityDirectory localities(folder);
     const AddressCheck check(localities, provinceTable(folder));
-    const ListSummary summary = checkAddressList(list, check, std::cout);
-    std::cout.flush();
-    std::cerr << "lumetra-cerca: " << list << ": " << summary.text() << '\n';
+    const ListSummary summary = checkAddressList(list, check, output.stream());
+    // Rows that were not all written were not checked: no summary of them.
+    output.finish();
+    std::cerr << "lumetra-cerca: " << listName(list) << ": " << summary.text() << '\n';
     return summary.allOk() ? 0 : 1;
 }
 
@@ -134,27 +137,36 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+int run(int argc, char** argv, StandardOutput& output) {
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        output.stream() << Usage << '\n' << Help;
+        output.finish();
+        return 0;
+    }
+    if (first == "--version" || first == "-v") {
+        output.stream() << "lumetra-cerca " LUMETRA_VERSION "\n";
+        output.finish();
+        return 0;
+    }
+    const Arguments arguments = readArguments(argc, argv);
+    const std::string folder = arguments.folder.value_or(programFolder());
+    if (arguments.list)
+        return verify(folder, *arguments.list, output);
+    const LookupRequest request{folder, arguments.mode.value_or(LocalityMode), *arguments.text,
+                                arguments.json};
+    const int found = lookUp(request, output.stream(), std::cerr);
+    output.finish();
+    return found > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::cout << Usage << '\n' << Help;
-        return 0;
-    }
-    if (first == "--version" || first == "-v") {
-        std::cout << "lumetra-cerca " LUMETRA_VERSION "\n";
-        return 0;
-    }
+    StandardOutput output;
     try {
-        const Arguments arguments = readArguments(argc, argv);
-        const std::string folder = arguments.folder.value_or(programFolder());
-        if (arguments.list)
-            return verify(folder, *arguments.list);
-        const LookupRequest request{folder, arguments.mode.value_or(LocalityMode), *arguments.text,
-                                    arguments.json};
-        return lookUp(request, std::cout, std::cerr) > 0 ? 0 : 1;
+        return run(argc, argv, output);
     } catch (const UsageError& error) {
         std::cerr << "lumetra-cerca: " << error.message << '\n' << Usage;
     } catch (const IoError& error) {

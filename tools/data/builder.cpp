@@ -101,15 +101,29 @@ fs::path namedFolder(const fs::path& output, BuildScope scope) {
     return scope == BuildScope::Streets ? folder / "zone" : folder;
 }
 
-// A link to a folder stays a link: the folder it names is rebuilt.
+// A link to a folder stays a link: the folder it names is rebuilt. A link
+// to a folder that is missing names it all the same: a build switched by two
+// renames and stopped between them left it missing, and the build puts it
+// back (OutputSwitch) before it goes on.
 fs::path followLink(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(folder, ec)))
         return folder;
     fs::path target = fs::canonical(folder, ec);
-    if (ec)
-        throw FileError("seguire il collegamento", folder, ec.value());
-    return target;
+    if (!ec)
+        return target;
+    if (ec == std::errc::no_such_file_or_directory) {
+        std::error_code unread, unresolved;
+        fs::path named = fs::read_symlink(folder, unread);
+        if (!unread && named.has_filename()) {
+            if (named.is_relative())
+                named = folder.parent_path() / named;
+            const fs::path parent = fs::canonical(named.parent_path(), unresolved);
+            if (!unresolved)
+                return followLink(parent / named.filename());
+        }
+    }
+    throw FileError("seguire il collegamento", folder, ec.value());
 }
 
 } // namespace
@@ -157,7 +171,9 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
             fs::is_symlink(fs::symlink_status(folder / "zone", ec)))
             throw std::runtime_error("zone è un collegamento a una cartella: gli stradari vi si "
                                      "costruiscono con lumetra-data build --zone");
-        OutputSwitch replacement(folder, steps);
+        OutputSwitch replacement(folder, steps,
+                                 everything ? OutputSwitch::Holds::DataFiles
+                                            : OutputSwitch::Holds::Streets);
         replacement.complete(everything ? writeAll(steps, replacement.staged(), loc, cities, places)
                                         : writeCities(steps, replacement.staged(), {}, cities));
         for (const auto& note : replacement.switchIn())

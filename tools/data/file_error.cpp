@@ -46,6 +46,8 @@ std::string reasonOf(int error) {
         return "memoria esaurita";
     case EINVAL:
         return "argomento non valido";
+    case EPIPE:
+        return "chi leggeva ha chiuso la pipe";
     default:
         return "errore di sistema " + std::to_string(error) + " (" +
                std::generic_category().message(error) + ")";

@@ -87,7 +87,7 @@ OutputSwitch::FolderLock::~FolderLock() {
     ::close(fd_);
 }
 
-OutputSwitch::OutputSwitch(const fs::path& output, FileSteps& steps)
+OutputSwitch::OutputSwitch(const fs::path& output, FileSteps& steps, Holds holds)
     : output_(output), steps_(steps), lock_(output_.parent_path()) {
     clearLeftovers();
 
@@ -97,11 +97,18 @@ OutputSwitch::OutputSwitch(const fs::path& output, FileSteps& steps)
         throw FileError("leggere", output_, errno);
     if (existed_ && !S_ISDIR(st.st_mode))
         throw std::runtime_error("non è una cartella");
+    // The program reads its streets through its zone folder, which may be a
+    // link: a zone that is a mount point becomes a link into the file system
+    // mounted elsewhere.
     if (existed_ && isMountPoint(output_, st))
         throw std::runtime_error(
-            "è il punto di montaggio di un file system, che non si può sostituire: costruisci i "
-            "dati in una cartella al suo interno, come " +
-            (output_ / "lumetra").string());
+            "è il punto di montaggio di un file system, che non si può sostituire: " +
+            (holds == Holds::Streets
+                 ? "monta il file system in un'altra cartella e fai di " + output_.string() +
+                       " un collegamento a una cartella al suo interno: gli stradari vi si "
+                       "costruiscono attraverso il collegamento"
+                 : "costruisci i dati in una cartella al suo interno, come " +
+                       (output_ / "lumetra").string()));
     if (existed_)
         carriedFolders_[{}] = {st.st_uid, st.st_gid, fs::perms(st.st_mode & 07777)};
 

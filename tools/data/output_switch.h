@@ -33,8 +33,13 @@ class FileSteps;
 // to OUTPUT when OUTPUT is missing.
 class OutputSwitch {
 public:
+    // What OUTPUT holds: the whole set of data files, or the street
+    // directories of a program's zone folder (for what a refusal advises).
+    enum class Holds { DataFiles, Streets };
+
     // Takes the lock, clears the leftovers and creates the staged folder.
-    OutputSwitch(const std::filesystem::path& output, FileSteps& steps);
+    OutputSwitch(const std::filesystem::path& output, FileSteps& steps,
+                 Holds holds = Holds::DataFiles);
     // Removes the staged folder unless it was switched in.
     ~OutputSwitch();
     OutputSwitch(const OutputSwitch&) = delete;

@@ -114,12 +114,15 @@ public:
         errno = 0;
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            errors_.push_back(label_ + ": impossibile leggere il file" +
-                              (errno != 0 ? ": " + reasonOf(errno) : std::string()));
+            unreadable(errno);
             return std::nullopt;
         }
         CsvReader csv(in);
         auto header = csv.next();
+        if (csv.readError()) {
+            unreadable(*csv.readError());
+            return std::nullopt;
+        }
         // A header without its optional last columns leaves them out of every row.
         auto present = columns.size();
         while (present > 0 && columns[present - 1].optional && header &&
@@ -146,6 +149,10 @@ public:
             }
             table.rows.push_back(convertRow(*row, columns.first(present)));
             table.rows.back().fields.resize(columns.size());
+        }
+        if (csv.readError()) {
+            unreadable(*csv.readError());
+            return std::nullopt;
         }
         if (csv.error()) {
             error(csv.error()->line, "CSV", csv.error()->message);
@@ -174,6 +181,12 @@ public:
     }
 
 private:
+    // The file cannot be read: a device error, a folder in its place.
+    void unreadable(int error) {
+        errors_.push_back(label_ + ": impossibile leggere il file" +
+                          (error != 0 ? ": " + reasonOf(error) : std::string()));
+    }
+
     SourceRow convertRow(const CsvRow& row, std::span<const Column> columns) {
         SourceRow converted{row.line, std::vector<std::string>(columns.size())};
         if (row.fields.size() != columns.size()) {

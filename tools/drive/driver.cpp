@@ -1,6 +1,7 @@
 #include "drive/driver.h"
 
 #include "app/main_window.h"
+#include "drive/accessible_json.h"
 #include "drive/state_json.h"
 #include "search_ui/suggestion_list.h"
 #include "toolkit/application.h"
@@ -228,9 +229,10 @@ QWidget* Driver::topWindow() const {
 }
 
 QWidget* Driver::keyTarget() const {
-    // An open menu has the keyboard, as it grabs it on a desktop.
+    // An open pop-up (a list's drop-down, a context menu) takes the keys, as
+    // the application gives it them.
     if (QWidget* popup = QApplication::activePopupWidget())
-        return popup;
+        return popup->focusWidget() ? popup->focusWidget() : popup;
     QWidget* focus = QApplication::focusWidget();
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && (!focus || focus->window() != modal))
@@ -262,7 +264,7 @@ const Driver::Verb Driver::kVerbs[] = {
     {"snapshot", 2, 2, &Driver::snapshot},     {"print", 0, -1, &Driver::answerNextPrint},
     {"city", 1, 1, &Driver::chooseCity},       {"hover", 0, -1, &Driver::hover},
     {"close", 0, -1, &Driver::closeTopWindow}, {"app", 1, 1, &Driver::switchApplication},
-    {"move", 3, 3, &Driver::moveWindow},
+    {"move", 3, 3, &Driver::moveWindow},       {"accessible", 0, 0, &Driver::printAccessible},
 };
 
 void Driver::run(const QString& line) {
@@ -285,6 +287,11 @@ void Driver::fail(const Action& action, const QString& why) {
 void Driver::printState(const Action&) {
     flushPaints();
     print(stateJson(*main_, run_));
+}
+
+void Driver::printAccessible(const Action&) {
+    flushPaints();
+    print({{"accessible", accessibleJson(topWindow())}});
 }
 
 void Driver::typeText(const Action& action) {

@@ -61,6 +61,7 @@ private:
     void print(const QJsonObject& object);
 
     void printState(const Action& action);
+    void printAccessible(const Action& action);
     void typeText(const Action& action);
     void pressKey(const Action& action);
     void chooseMenuItem(const Action& action);
@@ -82,7 +83,8 @@ private:
     void moveWindow(const Action& action);
     void switchApplication(const Action& action);
     QWidget* topWindow() const;
-    // The focused control, within the modal window while one is open.
+    // The focused control, within the modal window while one is open; the
+    // open pop-up's while there is one.
     QWidget* keyTarget() const;
     // The control of that name and kind in the top window, else in any
     // other window shown.

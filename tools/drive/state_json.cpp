@@ -10,6 +10,8 @@
 #include "sheets/locality_sheet.h"
 #include "streets/street_window.h"
 #include "toolkit/application.h"
+#include "toolkit/colour_scheme.h"
+#include "toolkit/field_text.h"
 #include "toolkit/focus_ring.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QStyle>
 
 namespace lumetra {
@@ -132,6 +135,7 @@ QString activeName() {
 QJsonObject zoneJson(const StreetWindow& w) {
     const auto& cities = control<QComboBox>(w, "ComboBox1");
     const auto& generalCode = control<QLineEdit>(w, "ECapGen");
+    const auto& closeButton = control<QAbstractButton>(w, "BitBtn1");
     auto shown = [&w](const char* name) { return control<QWidget>(w, name).isVisible(); };
     return {{"caption", w.windowTitle()},
             {"ComboBox1", QJsonObject{{"index", cities.currentIndex()},
@@ -140,6 +144,8 @@ QJsonObject zoneJson(const StreetWindow& w) {
                                       {"focus", cities.hasFocus()},
                                       {"tabStop", bool(cities.focusPolicy() & Qt::TabFocus)}}},
             {"Label2", QJsonObject{{"top", control<QLabel>(w, "Label2").y()}}},
+            {"BitBtn1", QJsonObject{{"focus", closeButton.hasFocus()},
+                                    {"tabStop", bool(closeButton.focusPolicy() & Qt::TabFocus)}}},
             {"LCapGen", shown("LCapGen")},
             {"ECapGen",
              QJsonObject{{"visible", generalCode.isVisible()}, {"text", generalCode.text()}}},
@@ -254,12 +260,15 @@ QRect captionRect(const QLabel* label) {
 // The visible named controls of a window, each with its parent and the
 // rectangle it draws in, within that parent (for a label the rectangle of
 // its caption), and whether any of it is cut off: by the parent, which shows
-// nothing of a child beyond its edges, or by the label itself.
+// nothing of a child beyond its edges, by the label itself, or, for a field,
+// by the field cutting its text.
 QJsonArray layoutJson(const QWidget& window) {
     QJsonArray controls;
     for (const QWidget* control : window.findChildren<QWidget*>()) {
         const QString name = control->objectName();
-        if (name.isEmpty() || name.startsWith("qt_") || !control->isVisible())
+        // A window opened from this one lists its controls itself.
+        if (name.isEmpty() || name.startsWith("qt_") || !control->isVisible() ||
+            control->window() != &window)
             continue;
         const QWidget* parent = control->parentWidget();
         const QString parentName = parent->objectName().isEmpty()
@@ -269,7 +278,9 @@ QJsonArray layoutJson(const QWidget& window) {
         if (const auto* label = qobject_cast<const QLabel*>(control);
             label && label->pixmap().isNull() && !label->text().isEmpty())
             drawn = captionRect(label);
-        const bool cut = !control->geometry().contains(drawn) || !parent->rect().contains(drawn);
+        bool cut = !control->geometry().contains(drawn) || !parent->rect().contains(drawn);
+        if (const auto* field = qobject_cast<const QLineEdit*>(control))
+            cut = cut || fieldTextOverflow(field) > 0;
         controls.append(QJsonObject{{"name", name},
                                     {"parent", parentName},
                                     {"left", drawn.x()},
@@ -339,7 +350,9 @@ QJsonObject stateJson(MainWindow& main, const RunState& run) {
         {"LastSearchText", search.lastText()},
         {"HasProvinces", search.provinces().loaded},
         {"ProvinceCodes", toJson(search.provinces().codes)},
-        {"visible", main.isVisible()}};
+        {"visible", main.isVisible()},
+        {"style", static_cast<const QProxyStyle*>(QApplication::style())->baseStyle()->name()},
+        {"colourScheme", followsDesktopColours() ? "desktop" : "program"}};
     const auto* zone = main.findChild<StreetWindow*>();
     o["Zonec"] = zoneStateJson(run.streets, zone);
     QJsonObject layouts{{main.objectName(), layoutJson(main)}};
