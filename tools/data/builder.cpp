@@ -2,8 +2,8 @@
 
 #include "common/geonames_note.h"
 #include "data/data_counts.h"
-#include "data/data_files.h"
-#include "data/file_error.h"
+#include "common/data_files.h"
+#include "common/file_error.h"
 #include "data/file_steps.h"
 #include "data/frazioni.h"
 #include "data/layout.h"

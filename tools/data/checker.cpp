@@ -3,7 +3,7 @@
 #include "common/zone_cities.h"
 #include "data/checked_file.h"
 #include "data/data_counts.h"
-#include "data/data_files.h"
+#include "common/data_files.h"
 #include "data/ordering_rules.h"
 
 namespace lumetra::data {

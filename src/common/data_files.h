@@ -2,7 +2,7 @@
 
 #include "common/record_file.h"
 
-namespace lumetra::data {
+namespace lumetra {
 
 // The file names of the locality side, in the program's folder.
 inline constexpr const char* LocalitaLoc = "localita.loc";
@@ -23,4 +23,4 @@ inline constexpr int StreetVisibleRows = 7;
 inline constexpr int KeyLen = 3;
 inline constexpr int ProvinceKeyLen = 2;
 
-} // namespace lumetra::data
+} // namespace lumetra
