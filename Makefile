@@ -5,8 +5,9 @@
 #   make format   applies clang-format to every C++ file of the repository
 # Checks that CI runs too:
 #   make format-check   clang-format over the tree, changing nothing
-#   make tidy           clang-tidy with the checks of .clang-tidy, over the program, tools and benchmark
 #   make test-sanitize  every test again, built with AddressSanitizer and UBSan
+# Checks to run before a commit, which CI leaves out (each one more pass over the tree):
+#   make tidy           clang-tidy with the checks of .clang-tidy, over the program, tools and benchmark
 #   make fuzz           builds the fuzz targets with clang in build-fuzz and runs
 #                       each for FUZZ_SECONDS (default 60)
 BUILD ?= build

@@ -1,6 +1,6 @@
 #include "baselines.h"
 
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_grid.h"
 

@@ -14,13 +14,13 @@
 
 #include "app/main_window.h"
 #include "app/run_state.h"
+#include "common/csv_writer.h"
 #include "common/record_file.h"
 #include "data/builder.h"
-#include "data/csv_writer.h"
 #include "locality/locality_view.h"
-#include "search_ui/disk_text.h"
 #include "search_ui/search_box.h"
 #include "streets/street_window.h"
+#include "text/disk_text.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
 #include "toolkit/string_grid.h"
@@ -80,11 +80,9 @@ void writeLimitSources(const fs::path& source) {
         streets.push_back({name, "VIA", "RM", cap, "ROMA", i % 2 ? "" : "DA 1 A 99"});
     }
     fs::create_directories(source / "zone");
-    data::writeCsv(source / "localita.csv", {"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"},
-                   localita);
-    data::writeCsv(source / "province.csv", {"Pv", "Nome"}, {{"MI", "Milano"}});
-    data::writeCsv(source / "zone" / "roma.csv", {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"},
-                   streets);
+    writeCsv(source / "localita.csv", {"Loc", "Pv", "Rec", "Cap", "Bil", "Note", "Caps"}, localita);
+    writeCsv(source / "province.csv", {"Pv", "Nome"}, {{"MI", "Milano"}});
+    writeCsv(source / "zone" / "roma.csv", {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, streets);
 }
 
 // One line of the table: a window (and mode) on a data set, the program's

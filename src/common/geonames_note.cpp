@@ -1,5 +1,7 @@
 #include "common/geonames_note.h"
 
+#include "common/data_files.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -54,7 +56,7 @@ std::string geoNamesNote(std::string_view localitaLoc, std::size_t places,
 bool holdsGeoNamesPlaces(const std::string& folder) {
     // Only regular files are read: opening a FIFO would wait for a writer.
     const std::string notePath = folder + "/" + GeoNamesNoteFile;
-    const std::string locPath = folder + "/localita.loc";
+    const std::string locPath = folder + "/" + LocalitaLoc;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(notePath, ec) ||
         !std::filesystem::is_regular_file(locPath, ec))

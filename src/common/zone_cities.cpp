@@ -1,12 +1,14 @@
 #include "common/zone_cities.h"
 
+#include "common/data_files.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace lumetra {
 
 std::string zoneFolder(std::string_view exeDir) {
-    return std::string(exeDir) + "/zone";
+    return std::string(exeDir) + "/" + ZoneFolder;
 }
 
 std::string cityFilesFolder(std::string_view exeDir) {
@@ -26,7 +28,7 @@ namespace {
 
 StreetPaths cityFiles(const std::string& folder, std::string_view base) {
     std::string stem = folder + "/" + std::string(base);
-    return {stem + ".loc", stem + ".lox", stem + ".civ"};
+    return {stem + StreetsEnding, stem + StreetIndexEnding, stem + CivicNumbersEnding};
 }
 
 } // namespace

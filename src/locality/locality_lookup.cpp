@@ -1,5 +1,6 @@
 #include "locality/locality_lookup.h"
 
+#include "common/data_files.h"
 #include "common/io_error.h"
 #include "common/records.h"
 #include "common/suggestions.h"
@@ -10,11 +11,6 @@
 #include <utility>
 
 namespace lumetra {
-namespace {
-
-const char* const kLocalities = "localita.loc";
-
-} // namespace
 
 LocalityLookup::LocalityLookup(std::string folder) : folder_(std::move(folder)) {}
 
@@ -24,11 +20,11 @@ std::string LocalityLookup::dataPath(const char* file) const {
 
 bool LocalityLookup::hasLocalities() const {
     std::error_code error;
-    return std::filesystem::exists(dataPath(kLocalities), error);
+    return std::filesystem::exists(dataPath(LocalitaLoc), error);
 }
 
 void LocalityLookup::watchFiles() {
-    std::vector<std::string> names{kLocalities};
+    std::vector<std::string> names{LocalitaLoc};
     for (const SearchModeDef& def : SearchModes) {
         if (def.orderingFile)
             names.emplace_back(def.orderingFile);
@@ -40,7 +36,7 @@ void LocalityLookup::watchFiles() {
 void LocalityLookup::openLocalities() {
     if (watch_)
         localitiesOpened_ = watch_->now();
-    files_.loc.openOrThrow(dataPath(kLocalities), TLocalitaRec::Size);
+    files_.loc.openOrThrow(dataPath(LocalitaLoc), TLocalitaRec::Size);
 }
 
 PreparedMode LocalityLookup::prepareMode(ModeId mode) {
@@ -54,7 +50,7 @@ PreparedMode LocalityLookup::prepareMode(ModeId mode) {
         return {mode, PreparedMode::OrderingMissing};
     if (!prepared.index_.open(dataPath(def.indexFile), TChiaveRec::Size))
         return {mode, PreparedMode::IndexMissing};
-    const std::string locPath = dataPath(kLocalities);
+    const std::string locPath = dataPath(LocalitaLoc);
     if (!files_.loc.isFileAt(locPath))
         prepared.localities_.openOrThrow(locPath, TLocalitaRec::Size);
     RecordFile& localities = prepared.localities_.isOpen() ? prepared.localities_ : files_.loc;
@@ -95,7 +91,7 @@ bool LocalityLookup::filesChanged() {
     watch_->look();
     const SearchModeDef& def = modeDef();
     const bool modeOpen = files_.indexes[files_.active].isOpen();
-    return (files_.loc.isOpen() && watch_->changedSince(localitiesOpened_, 0, kLocalities)) ||
+    return (files_.loc.isOpen() && watch_->changedSince(localitiesOpened_, 0, LocalitaLoc)) ||
            (modeOpen && def.orderingFile &&
             watch_->changedSince(modeOpened_, 0, def.orderingFile)) ||
            (modeOpen && watch_->changedSince(modeOpened_, 0, def.indexFile));
@@ -147,7 +143,7 @@ int LocalityLookup::firstMatch(std::string_view text) {
 
 std::vector<std::string> LocalityLookup::codesOf(int locality) const {
     std::vector<std::string> codes;
-    if (!files_.loc.isOpen() || !files_.loc.isFileAt(dataPath(kLocalities)))
+    if (!files_.loc.isOpen() || !files_.loc.isFileAt(dataPath(LocalitaLoc)))
         return codes;
     RecordFile ordering;
     if (!ordering.open(dataPath(SearchModes[CapMode].orderingFile), TCapIndiceRec::Size))

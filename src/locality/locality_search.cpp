@@ -1,7 +1,8 @@
 #include "locality/locality_search.h"
 
+#include "common/data_files.h"
 #include "common/records.h"
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 
 #include <QFileInfo>
 
@@ -10,8 +11,6 @@
 
 namespace lumetra {
 namespace {
-
-const char* const kProvinces = "cap.pv";
 
 // The codes a note lists after "CAP", as the data builder writes the codes of
 // a comune that has several where they fit ("CAP 47121 47122"); none for any
@@ -67,7 +66,7 @@ void LocalitySearch::openLocalities() {
 }
 
 bool LocalitySearch::loadProvinces() {
-    const std::string path = lookup_.dataPath(kProvinces);
+    const std::string path = lookup_.dataPath(CapPv);
     if (!QFileInfo::exists(QString::fromStdString(path)))
         return false;
     provinces_.loaded = true;

@@ -1,5 +1,6 @@
 #include "locality/search_modes.h"
 
+#include "common/data_files.h"
 #include "common/records.h"
 
 namespace lumetra {
@@ -12,8 +13,8 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
      .searchField = TLocalitaRec::LocField,
      .entrySearchField = true,
      .codeFromEntry = false,
-     .indexFile = "localita.lox",
-     .keyLength = 3,
+     .indexFile = LocalitaLox,
+     .keyLength = KeyLen,
      .keyAlone = false,
      .menuItem = "perLocalit1",
      .menuCaption = "per &Località",
@@ -27,14 +28,14 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
      .suggestsNames = true,
      .nothingFound = "Nessuna località comincia con "},
     {.name = "cap",
-     .orderingFile = "locacap.cod",
+     .orderingFile = LocacapCod,
      .orderingRecordSize = TCapIndiceRec::Size,
      .localityNumberOffset = TCapIndiceRec::NumOffset,
      .searchField = TCapIndiceRec::CapField,
      .entrySearchField = true,
      .codeFromEntry = true,
-     .indexFile = "locacap.cox",
-     .keyLength = 3,
+     .indexFile = LocacapCox,
+     .keyLength = KeyLen,
      .keyAlone = false,
      .menuItem = "perCAP1",
      .menuCaption = "per &C.A.P.",
@@ -49,14 +50,14 @@ const std::array<SearchModeDef, kModeCount> SearchModes{{
      .suggestsNames = false,
      .nothingFound = "Nessun C.A.P. comincia con "},
     {.name = "pv",
-     .orderingFile = "locapv.cod",
+     .orderingFile = LocapvCod,
      .orderingRecordSize = TPvIndiceRec::Size,
      .localityNumberOffset = TPvIndiceRec::NumOffset,
      .searchField = TLocalitaRec::PvField,
      .entrySearchField = false,
      .codeFromEntry = false,
-     .indexFile = "locapv.cox",
-     .keyLength = 2,
+     .indexFile = LocapvCox,
+     .keyLength = ProvinceKeyLen,
      .keyAlone = true,
      .menuItem = "perProvincia1",
      .menuCaption = "per &Provincia",

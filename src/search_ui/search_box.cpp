@@ -1,8 +1,8 @@
 #include "search_ui/search_box.h"
 
 #include "search_ui/form_builder.h"
-#include "search_ui/postal_form.h"
 #include "search_ui/search_box_accessible.h"
+#include "text/postal_form.h"
 #include "toolkit/application.h"
 #include "toolkit/colour_scheme.h"
 

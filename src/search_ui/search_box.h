@@ -8,7 +8,7 @@
 namespace lumetra {
 
 // A search box: what is typed or pasted takes the postal form the data files
-// write names in (search_ui/postal_form.h), and only characters that the data
+// write names in (text/postal_form.h), and only characters that the data
 // files can hold are taken. The key-down handler sees every key before the box
 // handles it; Escape goes no further than the box, so it never closes the
 // window around it. A failed search shows in red text, and in a border of the

@@ -69,7 +69,7 @@ protected:
     // row: the design's widths leave some styles no room for "VEDI NOTE".
     void fitFieldTexts();
 
-    // What "Stampa" prints: the sheet's rows as they stand.
+    // What "Stampa" prints: the rows of the details the sheet was handed.
     virtual SheetRows printedRows() const = 0;
 
     // The owner's window is active again as soon as the sheet closes.

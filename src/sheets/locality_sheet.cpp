@@ -30,7 +30,7 @@ LocalitySheet::LocalitySheet(const LocalityDetails& details, int pixelsPerInch, 
                    .boldButtons = true,
                    .marginRight = 369},
                   pixelsPerInch, owner),
-      hasProvinceTable_(details.hasProvinceTable), provinceName_(details.provinceName) {
+      details_(details) {
     QWidget* panel = fieldsPanel_;
     nameCaption_ = form_.fittedLabel(panel, "LLoc", "Località", 10, 18, 63, 15);
     nameField_ = marginField("ELoc", 64, 16, 18);
@@ -77,23 +77,17 @@ void LocalitySheet::showEvent(QShowEvent* event) {
 }
 
 void LocalitySheet::onShown() {
-    secondNameField_->setVisible(!secondNameField_->text().isEmpty());
-    const bool province = !provinceCodeField_->text().isEmpty();
+    secondNameField_->setVisible(!details_.secondName.isEmpty());
+    const bool province = !details_.provinceCode.isEmpty();
     provinceCaption_->setVisible(province);
     provinceCodeField_->setVisible(province);
-    provinceNameField_->setVisible(province && hasProvinceTable_);
-    if (codeField_->text().isEmpty())
-        codeField_->setText("VEDI NOTE");
-    provinceNameField_->setText(provinceName_);
+    provinceNameField_->setVisible(province && details_.hasProvinceTable);
+    codeField_->setText(shownCode(details_));
+    provinceNameField_->setText(details_.provinceName);
 }
 
 SheetRows LocalitySheet::printedRows() const {
-    return {{{"Località :", nameField_->text()},
-             {QString(), secondNameField_->text()},
-             {"Provincia :", provinceNameField_->text() + "   " + provinceCodeField_->text()},
-             {"C.A.P. :", codeField_->text()},
-             {"Agenzia recapito :", officeField_->text()},
-             {"Note :", notesField_->text()}}};
+    return sheetRows(details_);
 }
 
 } // namespace lumetra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/print_ops.h"
+#include "text/print_ops.h"
 
 #include <QString>
 
@@ -13,6 +13,7 @@ namespace lumetra {
 struct SheetRow {
     QString label;
     QString value;
+    friend bool operator==(const SheetRow&, const SheetRow&) = default;
 };
 using SheetRows = std::array<SheetRow, 6>;
 

@@ -1,8 +1,6 @@
 #include "sheets/street_sheet.h"
 
-#include "search_ui/disk_text.h"
 #include "toolkit/bevel_panel.h"
-#include "toolkit/user_action.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,16 +27,12 @@ StreetSheet::StreetSheet(const StreetDetails& details, int pixelsPerInch, QWidge
                    .printLeft = 239,
                    .boldButtons = false,
                    .marginRight = 425},
-                  pixelsPerInch, owner) {
+                  pixelsPerInch, owner),
+      details_(details) {
     setColours(this, colours::Silver);
     QWidget* panel = fieldsPanel_;
     cityCaption_ = form_.fittedLabel(panel, "LCitZon", "Città", 16, 18, 21, 13);
     cityField_ = form_.field(panel, "ECitZon", 64, 15, 177, 20);
-    connect(cityField_, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
-                const QString capitals = capitalsOnDisk(text);
-                if (text != capitals)
-                    cityField_->setText(capitals);
-            }));
     streetCaption_ = form_.fittedLabel(panel, "Label2", "Località", 16, 49, 44, 15);
     designationField_ = form_.field(panel, "EViaZon", 64, 46, 177, 20);
     streetField_ = marginField("ELocZon", 64, 70, 20);
@@ -63,7 +57,7 @@ StreetSheet::StreetSheet(const StreetDetails& details, int pixelsPerInch, QWidge
     setTabOrder(closeButton_, printButton_);
 
     removeEmptyRows(details.office, details.notes);
-    cityField_->setText(details.city + "   " + details.province);
+    cityField_->setText(shownCity(details));
     designationField_->setText(details.designation);
     streetField_->setText(details.street);
     notesField_->setText(details.notes);
@@ -72,12 +66,7 @@ StreetSheet::StreetSheet(const StreetDetails& details, int pixelsPerInch, QWidge
 }
 
 SheetRows StreetSheet::printedRows() const {
-    return {{{"Città :", cityField_->text()},
-             {"Località :", designationField_->text()},
-             {QString(), streetField_->text()},
-             {"Note :", notesField_->text()},
-             {"C.A.P. :", codeField_->text()},
-             {"Agenzia recapito :", officeField_->text()}}};
+    return sheetRows(details_);
 }
 
 } // namespace lumetra

@@ -1,12 +1,13 @@
 #include "streets/street_search.h"
 
+#include "common/data_files.h"
 #include "common/io_error.h"
 #include "common/prefix_index.h"
 #include "common/records.h"
 #include "common/street_row.h"
 #include "common/suggestions.h"
 #include "common/zone_cities.h"
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,17 +26,15 @@ namespace {
 std::vector<std::string> cityFileNames() {
     std::vector<std::string> names;
     for (const ZoneCity& city : ZoneCities)
-        for (const char* extension : {".loc", ".lox", ".civ"})
-            names.push_back(city.base + std::string(extension));
+        for (const char* ending : CityFileEndings)
+            names.push_back(city.base + std::string(ending));
     return names;
 }
-
-const char* const kZone = "zone";
 
 } // namespace
 
 StreetSearch::StreetSearch(const std::string& programFolder)
-    : watch_({{programFolder, {kZone}}, {zoneFolder(programFolder), cityFileNames()}}) {}
+    : watch_({{programFolder, {ZoneFolder}}, {zoneFolder(programFolder), cityFileNames()}}) {}
 
 void StreetSearch::open(const StreetPaths& paths, bool withCivicNumbers) {
     // What changes from now on is a change of the files opened below.
@@ -80,10 +79,10 @@ bool StreetSearch::filesChanged() {
         return false;
     }
     watch_.look();
-    if (watch_.changedSince(opened_, 0, kZone))
+    if (watch_.changedSince(opened_, 0, ZoneFolder))
         return true;
-    for (const char* extension : {".loc", ".lox", ".civ"})
-        if (watch_.changedSince(opened_, 1, city_ + extension))
+    for (const char* ending : CityFileEndings)
+        if (watch_.changedSince(opened_, 1, city_ + ending))
             return true;
     return false;
 }

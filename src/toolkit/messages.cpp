@@ -17,19 +17,29 @@ MessageHandler& installedHandler() {
     return handler;
 }
 
+// A switch without a default: a new kind of box that is given no icon here
+// does not build (-Wswitch).
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    }
+    Q_UNREACHABLE();
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> createMessageBox(const QString& caption, const QString& text,
                                               MessageIcon icon) {
-    const QMessageBox::Icon boxIcon =
-        icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::Information;
     // A box belongs to the window the user is working in: it stands over it,
     // and closing it leaves that window in charge.
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    auto box = std::make_unique<QMessageBox>(boxIcon, caption, QString(text).replace(u'\r', u'\n'),
-                                             QMessageBox::Ok, owner);
+    auto box = std::make_unique<QMessageBox>(
+        boxIcon(icon), caption, QString(text).replace(u'\r', u'\n'), QMessageBox::Ok, owner);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     return box;

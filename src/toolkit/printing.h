@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/print_ops.h"
+#include "text/print_ops.h"
 
 #include <QString>
 

@@ -209,7 +209,7 @@ TEST(BundledSheet, ShowsTheRowAsItWasFound) {
 // box as data/localita.csv writes it, finds its own row: the box shows a name
 // that a row of the window has, in the name's province, and the search
 // succeeds. (Names of plain letters only take capitals, and every name goes
-// through the box's rule in search_ui's postal form test.)
+// through the box's rule in the text library's postal form test.)
 TEST(BundledNames, EachTypedAsItsSourceWritesItFindsItsRow) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z ]+$"));
     std::vector<std::pair<QString, QString>> names; // as written, province

@@ -3,7 +3,7 @@
 // kept (byte order mark, semicolons, line ends), the summary, the exit
 // status, and lists that cannot be checked.
 #include "cerca/cerca_run.h"
-#include "data/csv_reader.h"
+#include "common/csv_reader.h"
 #include "support/fixtures.h"
 #include "support/program_dir.h"
 
@@ -90,7 +90,7 @@ std::string csvText(char separator, const char* lineEnd) {
 
 std::vector<std::vector<std::string>> parse(const std::string& text, char separator) {
     std::istringstream in(text);
-    data::CsvReader reader(in, separator);
+    CsvReader reader(in, separator);
     std::vector<std::vector<std::string>> rows;
     while (auto row = reader.next())
         rows.push_back(row->fields);

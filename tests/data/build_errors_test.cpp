@@ -1,7 +1,7 @@
 // Source errors: every one reported with file, line and field, and the output
 // folder left exactly as it was.
+#include "common/csv_reader.h"
 #include "data/builder.h"
-#include "data/csv_reader.h"
 #include "support/case_name.h"
 #include "support/fixtures.h"
 

@@ -3,7 +3,7 @@
 // which are dropped and why; the reading of GeoNames' file; the record limit.
 #include "data/frazioni.h"
 
-#include "data/data_files.h"
+#include "common/data_files.h"
 #include "data/geonames_places.h"
 #include "support/fixtures.h"
 

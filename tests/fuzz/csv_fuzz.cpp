@@ -1,7 +1,7 @@
 // The CSV reader over any text: it ends, reports lines inside the text, and
 // what it read, written back by the CSV writer, reads the same again.
-#include "data/csv_reader.h"
-#include "data/csv_writer.h"
+#include "common/csv_reader.h"
+#include "common/csv_writer.h"
 #include "fuzz/fuzz_support.h"
 
 #include <algorithm>
@@ -12,14 +12,14 @@ using namespace lumetra;
 namespace {
 
 struct Table {
-    std::vector<data::CsvRow> rows;
-    std::optional<data::CsvSyntaxError> error;
+    std::vector<CsvRow> rows;
+    std::optional<CsvSyntaxError> error;
     int endLine;
 };
 
 Table read(const std::string& text) {
     std::istringstream in(text);
-    data::CsvReader reader(in);
+    CsvReader reader(in);
     Table table;
     while (auto row = reader.next())
         table.rows.push_back(std::move(*row));
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string written;
     for (const auto& row : table.rows)
-        written += data::csvLine(row.fields) + "\n";
+        written += csvLine(row.fields) + "\n";
     auto again = read(written);
     if (again.error || again.rows.size() != table.rows.size())
         fuzz::fail("the written table does not read back");

@@ -1,10 +1,10 @@
 // The street window at the edges of its data: empty and damaged files, a city
 // that cannot be read after another was open, windows cut short by the end
 // of the street file, and the row the grid remembers.
+#include "common/csv_writer.h"
 #include "common/io_error.h"
 #include "common/records.h"
 #include "data/builder.h"
-#include "data/csv_writer.h"
 #include "support/case_name.h"
 #include "support/drive.h"
 #include "support/fixtures.h"
@@ -333,8 +333,8 @@ TEST(StreetFilesReplaced, AreOpenedAgain) {
          [](const ProgramDir& dir, const ProgramDir&) {
              data::test::TempDir source;
              fs::create_directories(source.path() / "zone");
-             data::writeCsv(source.path() / "zone" / "roma.csv",
-                            {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, twoKeyStreets());
+             writeCsv(source.path() / "zone" / "roma.csv",
+                      {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, twoKeyStreets());
              ASSERT_TRUE(data::build(source.path(), dir.path(), data::BuildScope::Streets).ok);
          }},
     };

@@ -1,7 +1,7 @@
 #include "support/fixtures.h"
 
-#include "data/csv_reader.h"
-#include "data/csv_writer.h"
+#include "common/csv_reader.h"
+#include "common/csv_writer.h"
 
 #include <cstdlib>
 #include <fstream>

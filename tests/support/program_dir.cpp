@@ -1,8 +1,8 @@
 #include "support/program_dir.h"
 
+#include "common/csv_writer.h"
 #include "common/records.h"
 #include "data/builder.h"
-#include "data/csv_writer.h"
 #include "support/fixtures.h"
 
 #include <unistd.h>
@@ -35,11 +35,11 @@ void ProgramDir::build(const fs::path& source, const Rows& localita, const Rows&
                        const std::map<std::string, Rows>& zone, const fs::path& frazioni) const {
     fs::remove_all(source);
     fs::create_directories(source / "zone");
-    data::writeCsv(source / "localita.csv", data::test::localitaHeader(localita), localita);
-    data::writeCsv(source / "province.csv", {"Pv", "Nome"}, province);
+    writeCsv(source / "localita.csv", data::test::localitaHeader(localita), localita);
+    writeCsv(source / "province.csv", {"Pv", "Nome"}, province);
     for (const auto& [base, streets] : zone)
-        data::writeCsv(source / "zone" / (base + ".csv"),
-                       {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, streets);
+        writeCsv(source / "zone" / (base + ".csv"), {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"},
+                 streets);
     auto result = data::build(source, dir_, data::BuildScope::Everything, frazioni);
     if (!result.ok) {
         std::string all;

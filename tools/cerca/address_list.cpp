@@ -1,8 +1,8 @@
 #include "cerca/address_list.h"
 
-#include "data/csv_reader.h"
-#include "data/csv_writer.h"
-#include "data/file_error.h"
+#include "common/csv_reader.h"
+#include "common/csv_writer.h"
+#include "common/file_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +24,7 @@ struct Dialect {
 
 // Read from the header line, as far as the reader has read ahead (its first
 // block).
-Dialect readDialect(const data::CsvReader& reader) {
+Dialect readDialect(const CsvReader& reader) {
     std::string_view line = reader.lookahead();
     line = line.substr(0, line.find('\n'));
     Dialect dialect;
@@ -96,21 +96,21 @@ ListSummary checkAddressList(const std::string& path, const AddressCheck& check,
         file.open(path, std::ios::binary);
         if (!file)
             throw ListError(name + ": impossibile aprire il file" +
-                            (errno != 0 ? ": " + data::reasonOf(errno) : std::string()));
+                            (errno != 0 ? ": " + reasonOf(errno) : std::string()));
     }
     // The form is read ahead into memory, not by going back in the file: a
     // pipe cannot go back.
-    data::CsvReader reader(path == StandardInput ? std::cin : file);
+    CsvReader reader(path == StandardInput ? std::cin : file);
     const Dialect dialect = readDialect(reader);
     reader.setSeparator(dialect.separator);
     auto fail = [&]() -> ListError {
         if (const auto& error = reader.readError())
-            return ListError(name + ": impossibile leggere il file: " + data::reasonOf(*error));
+            return ListError(name + ": impossibile leggere il file: " + reasonOf(*error));
         const auto& error = reader.error();
         return ListError(name + ", riga " + std::to_string(error->line) + ": " + error->message);
     };
 
-    const std::optional<data::CsvRow> headerRow = reader.next();
+    const std::optional<CsvRow> headerRow = reader.next();
     if (!headerRow) {
         if (reader.error() || reader.readError())
             throw fail();
@@ -130,10 +130,10 @@ ListSummary checkAddressList(const std::string& path, const AddressCheck& check,
         header.emplace_back(added);
     if (dialect.byteOrderMark)
         out << ByteOrderMark;
-    out << data::csvLine(header, dialect.separator) << dialect.lineEnd;
+    out << csvLine(header, dialect.separator) << dialect.lineEnd;
 
     ListSummary summary;
-    while (std::optional<data::CsvRow> row = reader.next()) {
+    while (std::optional<CsvRow> row = reader.next()) {
         std::vector<std::string>& fields = row->fields;
         if (blank(fields)) {
             out << dialect.lineEnd;
@@ -147,7 +147,7 @@ ListSummary checkAddressList(const std::string& path, const AddressCheck& check,
         fields.push_back(std::move(verdict.outcome));
         fields.push_back(std::move(verdict.validCodes));
         fields.push_back(std::move(verdict.note));
-        out << data::csvLine(fields, dialect.separator) << dialect.lineEnd;
+        out << csvLine(fields, dialect.separator) << dialect.lineEnd;
         // Output that cannot be written ends the check: its caller says why.
         if (!out)
             return summary;

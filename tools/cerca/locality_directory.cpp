@@ -2,6 +2,7 @@
 
 #include "cerca/data_folder.h"
 #include "common/cp1252.h"
+#include "common/data_files.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
 #include "common/records.h"
@@ -29,7 +30,7 @@ LocalityCodes::LocalityCodes(const std::string& folder, int localityCount)
     // A locality file with records and no postal-code entry is not a whole
     // data set: every code would be no comune's.
     if (cap.recordCount() == 0 && localityCount > 0)
-        throw orderingWithoutEntries(cap.path(), folder + "/localita.loc", localityCount);
+        throw orderingWithoutEntries(cap.path(), folder + "/" + LocalitaLoc, localityCount);
     // Counted first (each record's length at the next record's place), then
     // each code put in its record's place: starts_[r + 1] runs from r's
     // start to its end, where r + 1 starts.
@@ -40,7 +41,7 @@ LocalityCodes::LocalityCodes(const std::string& folder, int localityCount)
             const int num = readInt16(entry, *capMode.localityNumberOffset);
             if (num < 1 || num > localityCount)
                 throw IoError::pointsOutside(cap.path(), cap.position(), IoError::Pointer::Record,
-                                             num, folder + "/localita.loc", localityCount);
+                                             num, folder + "/" + LocalitaLoc, localityCount);
             const auto record = static_cast<std::size_t>(num - 1);
             const std::string_view code = viewField(entry, capMode.searchField);
             if (pass == 0) {
@@ -68,7 +69,7 @@ std::string_view LocalityCodes::of(int record) const {
 
 LocalityDirectory::LocalityDirectory(const std::string& folder) {
     RecordFile loc;
-    if (!loc.open(folder + "/localita.loc", TLocalitaRec::Size))
+    if (!loc.open(folder + "/" + LocalitaLoc, TLocalitaRec::Size))
         throw missingData(folder, LocalitiesMissing);
     if (loc.recordCount() == 0)
         throw localitiesWithoutRecords(loc.path());

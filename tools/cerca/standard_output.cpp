@@ -1,6 +1,6 @@
 #include "cerca/standard_output.h"
 
-#include "data/file_error.h"
+#include "common/file_error.h"
 
 #include <unistd.h>
 
@@ -58,7 +58,7 @@ void StandardOutput::finish() {
     if (::close(STDOUT_FILENO) != 0 && error == 0 && errno != EINTR)
         error = errno;
     if (error != 0)
-        throw OutputError("impossibile scrivere lo standard output: " + data::reasonOf(error));
+        throw OutputError("impossibile scrivere lo standard output: " + reasonOf(error));
 }
 
 } // namespace lumetra::cerca

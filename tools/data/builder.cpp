@@ -1,9 +1,9 @@
 #include "data/builder.h"
 
+#include "common/data_files.h"
+#include "common/file_error.h"
 #include "common/geonames_note.h"
 #include "data/data_counts.h"
-#include "data/data_files.h"
-#include "data/file_error.h"
 #include "data/file_steps.h"
 #include "data/frazioni.h"
 #include "data/layout.h"
@@ -45,11 +45,12 @@ std::set<fs::path> writeCities(FileSteps& steps, const fs::path& dir, const fs::
         steps.makeFolder(dir / zone);
     for (const auto& city : cities) {
         const std::string stem = (zone / city.base).string();
-        writeRecords(steps, dir / (stem + ".loc"), city.streets);
-        writeRecords(steps, dir / (stem + ".lox"), city.index);
+        writeRecords(steps, dir / (stem + StreetsEnding), city.streets);
+        writeRecords(steps, dir / (stem + StreetIndexEnding), city.index);
         if (!city.civici.empty())
-            writeRecords(steps, dir / (stem + ".civ"), city.civici);
-        built.insert({stem + ".loc", stem + ".lox", stem + ".civ"});
+            writeRecords(steps, dir / (stem + CivicNumbersEnding), city.civici);
+        for (const char* ending : CityFileEndings)
+            built.insert(stem + ending);
     }
     return built;
 }
@@ -81,7 +82,7 @@ std::set<fs::path> writeAll(FileSteps& steps, const fs::path& dir, const Localit
     put(LocapvCod, loc.pvEntries);
     put(LocapvCox, loc.pvIndex);
     put(CapPv, loc.provinces);
-    built.merge(writeCities(steps, dir, "zone", cities));
+    built.merge(writeCities(steps, dir, ZoneFolder, cities));
     return built;
 }
 
@@ -98,7 +99,7 @@ fs::path namedFolder(const fs::path& output, BuildScope scope) {
     fs::path folder = fs::absolute(output).lexically_normal();
     if (!folder.has_filename())
         folder = folder.parent_path();
-    return scope == BuildScope::Streets ? folder / "zone" : folder;
+    return scope == BuildScope::Streets ? folder / ZoneFolder : folder;
 }
 
 // A link to a folder stays a link: the folder it names is rebuilt. A link
@@ -168,7 +169,7 @@ BuildResult build(const fs::path& source, const fs::path& output, FileSteps& ste
         // built through it with --zone.
         std::error_code ec;
         if (everything && !cities.empty() &&
-            fs::is_symlink(fs::symlink_status(folder / "zone", ec)))
+            fs::is_symlink(fs::symlink_status(folder / ZoneFolder, ec)))
             throw std::runtime_error("zone è un collegamento a una cartella: gli stradari vi si "
                                      "costruiscono con lumetra-data build --zone");
         OutputSwitch replacement(folder, steps,

@@ -1,8 +1,8 @@
 #include "data/checked_file.h"
 
+#include "common/data_files.h"
 #include "common/io_error.h"
 #include "common/record_file.h"
-#include "data/data_files.h"
 
 namespace lumetra::data {
 namespace {

@@ -1,10 +1,13 @@
 #include "data/checker.h"
 
+#include "common/data_files.h"
 #include "common/zone_cities.h"
 #include "data/checked_file.h"
 #include "data/data_counts.h"
-#include "data/data_files.h"
 #include "data/ordering_rules.h"
+
+#include <algorithm>
+#include <string>
 
 namespace lumetra::data {
 namespace fs = std::filesystem;
@@ -88,26 +91,28 @@ void checkLocalities(Violations& violations, const fs::path& dir, DataCounts& co
 }
 
 void checkCity(Violations& violations, const fs::path& dir, const std::string& base) {
-    const std::string stem = "zone/" + base;
-    auto streets = loadChecked<TViaRec>(violations, dir, stem + ".loc", ViaFields);
-    auto index = loadChecked<TChiaveRec>(violations, dir, stem + ".lox", ChiaveFields);
-    auto civici = loadChecked<TCivicoRec>(violations, dir, stem + ".civ", CivicoFields, false);
+    const std::string stem = std::string(ZoneFolder) + "/" + base;
+    auto streets = loadChecked<TViaRec>(violations, dir, stem + StreetsEnding, ViaFields);
+    auto index = loadChecked<TChiaveRec>(violations, dir, stem + StreetIndexEnding, ChiaveFields);
+    auto civici =
+        loadChecked<TCivicoRec>(violations, dir, stem + CivicNumbersEnding, CivicoFields, false);
     if (!streets)
         return;
-    Ordering ordering{stem + ".loc", {}};
+    Ordering ordering{stem + StreetsEnding, {}};
     for (std::size_t i = 0; i < streets->size(); ++i) {
         const auto& street = (*streets)[i];
         ordering.fields.emplace_back(street.Via);
         if (civici && street.Civ > static_cast<int>(civici->size()))
             violations.add(ordering.file, static_cast<int>(i + 1),
                            "Civ " + std::to_string(street.Civ) + " oltre la fine di " + stem +
-                               ".civ (" + std::to_string(civici->size()) + " record)");
+                               CivicNumbersEnding + " (" + std::to_string(civici->size()) +
+                               " record)");
     }
     checkSize(violations, ordering, StreetVisibleRows, "via", "vie");
     checkSearchField(violations, ordering, "Via");
     checkTogether(violations, ordering, false);
     if (index)
-        checkIndex(violations, stem + ".lox", *index, ordering, KeyLen);
+        checkIndex(violations, stem + StreetIndexEnding, *index, ordering, KeyLen);
 }
 
 } // namespace
@@ -117,10 +122,10 @@ CheckReport checkFolder(const fs::path& dir) {
     DataCounts counts;
     checkLocalities(violations, dir, counts);
     for (const auto& city : ZoneCities) {
-        const auto stem = dir / "zone" / city.base;
+        const std::string stem = (dir / ZoneFolder / city.base).string();
         std::error_code ec;
-        if (fs::exists(stem.string() + ".loc", ec) || fs::exists(stem.string() + ".lox", ec) ||
-            fs::exists(stem.string() + ".civ", ec)) {
+        if (std::any_of(CityFileEndings.begin(), CityFileEndings.end(),
+                        [&](const char* ending) { return fs::exists(stem + ending, ec); })) {
             checkCity(violations, dir, city.base);
             ++counts.cities;
         }

@@ -1,8 +1,8 @@
 #include "data/civic_file.h"
 
 #include "common/cp1252.h"
+#include "common/file_error.h"
 #include "common/postal_capitals.h"
-#include "data/file_error.h"
 
 #include <algorithm>
 #include <array>

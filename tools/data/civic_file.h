@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/csv_reader.h"
+#include "common/csv_reader.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,15 +1,15 @@
 #include "data/civici.h"
 
 #include "common/cp1252.h"
+#include "common/csv_writer.h"
+#include "common/data_files.h"
+#include "common/file_error.h"
 #include "common/postal_capitals.h"
 #include "common/records.h"
 #include "common/zone_cities.h"
 #include "data/civic_file.h"
 #include "data/civic_ranges.h"
-#include "data/csv_writer.h"
 #include "data/data_counts.h"
-#include "data/data_files.h"
-#include "data/file_error.h"
 #include "data/text_rules.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "data/file_steps.h"
 
-#include "data/file_error.h"
+#include "common/file_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
 #include "data/frazioni.h"
 
 #include "common/cp1252.h"
+#include "common/data_files.h"
 #include "common/postal_capitals.h"
 #include "common/zone_cities.h"
 #include "data/data_counts.h"
-#include "data/data_files.h"
 #include "data/text_rules.h"
 
 #include <algorithm>

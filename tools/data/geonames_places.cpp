@@ -1,7 +1,7 @@
 #include "data/geonames_places.h"
 
 #include "common/cp1252.h"
-#include "data/file_error.h"
+#include "common/file_error.h"
 #include "data/text_rules.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "data/layout.h"
 
-#include "data/data_files.h"
+#include "common/data_files.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "data/output_switch.h"
 
-#include "data/file_error.h"
+#include "common/file_error.h"
 #include "data/file_steps.h"
 
 #include <fcntl.h>

@@ -1,12 +1,12 @@
 #include "data/sources.h"
 
 #include "common/cp1252.h"
+#include "common/csv_reader.h"
+#include "common/data_files.h"
+#include "common/file_error.h"
 #include "common/postal_capitals.h"
 #include "common/zone_cities.h"
-#include "data/csv_reader.h"
 #include "data/data_counts.h"
-#include "data/data_files.h"
-#include "data/file_error.h"
 #include "data/text_rules.h"
 
 #include <algorithm>

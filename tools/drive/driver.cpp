@@ -71,6 +71,19 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> parseKey(const QString& spec) {
     return {Qt::Key_unknown, {}};
 }
 
+// The name of a message box's icon in the state lines. A switch without a
+// default: a new kind of box that is given no name here does not build
+// (-Wswitch).
+const char* iconName(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Stop:
+        return "stop";
+    case MessageIcon::Information:
+        return "information";
+    }
+    Q_UNREACHABLE();
+}
+
 // The middle of a row of a grid, a little in from its left edge.
 QPoint rowPoint(const StringGrid& grid, int row) {
     const int h = grid.defaultRowHeight() + 1;
@@ -82,9 +95,8 @@ QPoint rowPoint(const StringGrid& grid, int row) {
 Driver::Driver(RunState& run) : run_(run), input_(STDIN_FILENO, QSocketNotifier::Read) {
     input_.setEnabled(false);
     setMessageHandler([this](const QString& caption, const QString& text, MessageIcon icon) {
-        print({{"message", QJsonObject{{"caption", caption},
-                                       {"icon", icon == MessageIcon::Stop ? "stop" : "information"},
-                                       {"text", text}}}});
+        print({{"message",
+                QJsonObject{{"caption", caption}, {"icon", iconName(icon)}, {"text", text}}}});
     });
     setHelpHandler([this](const QString& path) { print({{"help", path}}); });
     setPrintDialogHandler([this] {

@@ -1,4 +1,4 @@
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 
 #include "common/cp1252.h"
 

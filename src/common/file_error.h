@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-namespace lumetra::data {
+namespace lumetra {
 
 // What a system error number means, in Italian, for the messages of
-// lumetra-data.
+// lumetra-data and lumetra-cerca.
 std::string reasonOf(int error);
 
 // A filesystem step that failed: what was being done, to which path and why,
@@ -24,4 +24,4 @@ private:
     int error_;
 };
 
-} // namespace lumetra::data
+} // namespace lumetra

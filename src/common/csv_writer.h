@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace lumetra::data {
+namespace lumetra {
 
 // One CSV record without its line end, its fields separated by separator:
 // fields holding the separator, a quote or a line break, or beginning with a
@@ -16,4 +16,4 @@ std::string csvLine(const std::vector<std::string>& fields, char separator = ','
 void writeCsv(const std::filesystem::path& file, const std::vector<std::string>& header,
               const std::vector<std::vector<std::string>>& rows);
 
-} // namespace lumetra::data
+} // namespace lumetra

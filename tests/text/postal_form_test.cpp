@@ -3,10 +3,10 @@
 // validator holds.
 #include "common/records.h"
 #include "data/builder.h"
-#include "search_ui/disk_text.h"
-#include "search_ui/postal_form.h"
 #include "support/case_name.h"
 #include "support/fixtures.h"
+#include "text/disk_text.h"
+#include "text/postal_form.h"
 
 #include <gtest/gtest.h>
 

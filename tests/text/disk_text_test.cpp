@@ -1,8 +1,8 @@
 // Text between the data files and the screen: Windows-1252 bytes to QString
 // through a table, and back.
 #include "common/cp1252.h"
-#include "search_ui/disk_text.h"
 #include "support/qt_print.h"
+#include "text/disk_text.h"
 
 #include <gtest/gtest.h>
 

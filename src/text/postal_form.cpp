@@ -1,7 +1,7 @@
-#include "search_ui/postal_form.h"
+#include "text/postal_form.h"
 
 #include "common/postal_capitals.h"
-#include "search_ui/disk_text.h"
+#include "text/disk_text.h"
 
 #include <algorithm>
 #include <numeric>

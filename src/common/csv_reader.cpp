@@ -1,9 +1,9 @@
-#include "data/csv_reader.h"
+#include "common/csv_reader.h"
 
 #include <cerrno>
 #include <system_error>
 
-namespace lumetra::data {
+namespace lumetra {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -141,4 +141,4 @@ void CsvReader::plainRun(std::string& value) {
     }
 }
 
-} // namespace lumetra::data
+} // namespace lumetra

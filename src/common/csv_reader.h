@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumetra::data {
+namespace lumetra {
 
 // One record of a CSV text and the line it starts on (1-based).
 struct CsvRow {
@@ -104,4 +104,4 @@ private:
     std::optional<int> readError_;
 };
 
-} // namespace lumetra::data
+} // namespace lumetra

@@ -1,9 +1,9 @@
-#include "data/file_error.h"
+#include "common/file_error.h"
 
 #include <cerrno>
 #include <system_error>
 
-namespace lumetra::data {
+namespace lumetra {
 
 std::string reasonOf(int error) {
     switch (error) {
@@ -64,4 +64,4 @@ FileError::FileError(const std::string& action, const std::filesystem::path& fro
                          ": " + reasonOf(error)),
       error_(error) {}
 
-} // namespace lumetra::data
+} // namespace lumetra

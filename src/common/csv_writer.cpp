@@ -1,10 +1,10 @@
-#include "data/csv_writer.h"
+#include "common/csv_writer.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
-namespace lumetra::data {
+namespace lumetra {
 namespace {
 
 // Appends a field to a record's text, quoted when it needs to be.
@@ -50,4 +50,4 @@ void writeCsv(const std::filesystem::path& file, const std::vector<std::string>&
         throw std::runtime_error("cannot write " + file.string());
 }
 
-} // namespace lumetra::data
+} // namespace lumetra
