@@ -20,6 +20,7 @@
 #include "locality/locality_view.h"
 #include "search_ui/disk_text.h"
 #include "search_ui/search_box.h"
+#include "streets/street_view.h"
 #include "streets/street_window.h"
 #include "toolkit/application.h"
 #include "toolkit/messages.h"
@@ -239,16 +240,17 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     emit cities->activated(roma);
     auto* box = control<SearchBox>(window, "CercaZona");
     auto* grid = control<StringGrid>(window, "StringGrid2");
-    QObject::disconnect(box, &QLineEdit::textChanged, &window, nullptr);
+    auto* streets = window.findChild<StreetView*>();
+    QObject::disconnect(box, &QLineEdit::textChanged, streets, nullptr);
     Line& line = lines.emplace_back();
     line.what = "limit, street window";
     RowFill fill(grid, control<ScrollBar>(window, "ScrollBar2"), 2, 4);
-    auto program = [box, &window] {
-        return QObject::connect(box, &QLineEdit::textChanged, &window,
-                                guarded([&window] { window.onSearchTextChanged(); }));
+    auto program = [box, streets] {
+        return QObject::connect(box, &QLineEdit::textChanged, streets,
+                                guarded([streets] { streets->onTextChanged(); }));
     };
     raceWithBaselines(box, typing(words), line, program, streetOrdering(dir, "roma"), fill,
-                      StreetWindow::kVisibleRows, dir / "roma.sqlite");
+                      StreetView::kVisibleRows, dir / "roma.sqlite");
     auto connection = program();
     failedKeystrokes(box, line.what, failing, failed);
     QObject::disconnect(connection);
@@ -256,7 +258,7 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     Steps& r = scrolls.emplace_back();
     r.what = line.what;
     refills(
-        grid, [&window](ScrollBar::ScrollCode code, int& pos) { window.scroll(code, pos); }, r);
+        grid, [streets](ScrollBar::ScrollCode code, int& pos) { streets->scroll(code, pos); }, r);
 }
 
 // The first keystroke in a main window just started on dir.
