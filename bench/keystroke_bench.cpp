@@ -32,6 +32,7 @@
 #include <QLineEdit>
 
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -45,8 +46,30 @@ using namespace lumetra::bench;
 
 namespace {
 
-constexpr int kRounds = 15;
-constexpr int kStartUps = 15;
+// Under callgrind (--callgrind) every step is taken once: its instruction
+// counts do not change from one round to the next.
+bool underCallgrind = false;
+int rounds() {
+    return underCallgrind ? 1 : 15;
+}
+int startUps() {
+    return underCallgrind ? 1 : 15;
+}
+
+// Runs a timed step; under callgrind only the timed steps are counted, and
+// each contender's steps of a line are written out under the name
+// "line|contender|steps" (bench/callgrind.sh reads them).
+template <class F> void counted(F&& step) {
+    CALLGRIND_TOGGLE_COLLECT;
+    step();
+    CALLGRIND_TOGGLE_COLLECT;
+}
+void writeCounts(const std::string& line, const char* contender, std::size_t steps) {
+    if (!underCallgrind)
+        return;
+    const std::string name = line + "|" + contender + "|" + std::to_string(steps);
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+}
 
 // Every prefix of each word, then the empty box, as a user types and clears.
 std::vector<QString> typing(const std::vector<QString>& words) {
@@ -97,19 +120,22 @@ struct Line {
 
 // A way of answering the search box: attached to it for one round.
 struct Contender {
+    const char* name;
     Timing* timing;
     std::function<QMetaObject::Connection()> attach;
 };
 
 // Types the texts into box, round after round, with each contender attached
 // in turn, so that the machine's moods fall on all of them alike.
-void race(QLineEdit* box, const std::vector<QString>& texts, std::vector<Contender> contenders) {
-    for (int round = 0; round < kRounds; ++round) {
+void race(QLineEdit* box, const std::vector<QString>& texts, const std::string& line,
+          std::vector<Contender> contenders) {
+    for (int round = 0; round < rounds(); ++round) {
         for (Contender& c : contenders) {
             QMetaObject::Connection connection = c.attach();
             for (std::size_t i = 0; i < texts.size(); ++i)
-                c.timing->add(i, [&] { box->setText(texts[i]); });
+                c.timing->add(i, [&] { counted([&] { box->setText(texts[i]); }); });
             QObject::disconnect(connection);
+            writeCounts(line, c.name, texts.size());
         }
     }
 }
@@ -130,11 +156,11 @@ void raceWithBaselines(QLineEdit* box, const std::vector<QString>& texts, Line& 
                                     });
         };
     };
-    race(box, texts,
-         {{&line.program, std::move(program)},
-          {&line.floor, attach(floor)},
-          {&line.sqliteMemory, attach(memory)},
-          {&line.sqliteDisk, attach(disk)}});
+    race(box, texts, line.what,
+         {{"program", &line.program, std::move(program)},
+          {"floor", &line.floor, attach(floor)},
+          {"SQLite memory", &line.sqliteMemory, attach(memory)},
+          {"SQLite disk", &line.sqliteDisk, attach(disk)}});
 }
 
 // Steps other than the search, timed in the program alone.
@@ -145,7 +171,7 @@ struct Steps {
 
 // Line down and page down on the last row, alternately.
 template <class Scroll> void refills(StringGrid* grid, Scroll scroll, Steps& r) {
-    for (int step = 0; step < 2000; ++step) {
+    for (int step = 0; step < (underCallgrind ? 2 : 2000); ++step) {
         int pos = 0;
         grid->setRow(grid->rowCount() - 1);
         (step % 2 ? r.second : r.first).add(0, [&] {
@@ -166,11 +192,13 @@ void failedKeystrokes(QLineEdit* box, const std::string& what, const std::vector
     for (const QString& text : texts) {
         Steps& r = failed.emplace_back();
         r.what = what + ", " + text.toStdString();
-        for (int round = 0; round < 10 * kRounds; ++round) {
+        for (int round = 0; round < (underCallgrind ? 1 : 10 * rounds()); ++round) {
             box->setText(text.chopped(1));
             QCoreApplication::sendPostedEvents();
-            r.first.add(0, [&] { box->setText(text); });
-            r.second.add(0, [] { QCoreApplication::sendPostedEvents(); });
+            r.first.add(0, [&] { counted([&] { box->setText(text); }); });
+            writeCounts(r.what, "failed keystroke", 1);
+            r.second.add(0, [] { counted([] { QCoreApplication::sendPostedEvents(); }); });
+            writeCounts(r.what, "suggestions", 1);
         }
         box->clear();
         QCoreApplication::sendPostedEvents();
@@ -266,7 +294,7 @@ void firstKeystroke(const fs::path& dir, const std::string& set, const QString& 
                     std::vector<Steps>& firsts) {
     Steps& r = firsts.emplace_back();
     r.what = set;
-    for (int i = 0; i < kStartUps; ++i) {
+    for (int i = 0; i < startUps(); ++i) {
         RunState run(QString::fromStdString(dir.string()));
         MainWindow window(run);
         auto* box = control<SearchBox>(window, "Cerca");
@@ -286,7 +314,7 @@ void printLines(const std::vector<Line>& lines) {
     std::printf("\nKeystrokes in microseconds: the median of every keystroke, and the worst "
                 "keystroke (each taken at its median over %d rounds; max: the slowest single "
                 "time). Ratios: the program's median over the other's.\n\n",
-                kRounds);
+                rounds());
     std::printf("%-26s %17s %17s %17s %17s %9s %9s %9s %9s\n", "", "program", "floor",
                 "SQLite memory", "SQLite disk", "program", "÷floor", "÷SQLite", "÷SQLite");
     std::printf("%-26s %17s %17s %17s %17s %9s %9s %9s %9s\n", "", "median   worst",
@@ -334,6 +362,7 @@ void printTimings(const char* title, const std::vector<Steps>& rows, const char*
 } // namespace
 
 int main(int argc, char** argv) {
+    underCallgrind = argc > 1 && std::string(argv[1]) == "--callgrind";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
