@@ -111,6 +111,25 @@ void writeLimitSources(const fs::path& source) {
                    streets);
 }
 
+// The bundled data with a city of streets of its size: no street directory
+// comes with the program, so Roma's streets are named after the bundled
+// comuni ("VIA " and the name), with a civic text on every other one.
+void writeBundledSources(const fs::path& source, const fs::path& built) {
+    fs::create_directories(source / "zone");
+    for (const char* file : {"localita.csv", "province.csv"})
+        fs::copy_file(fs::path(LUMETRA_SOURCE_DIR "/data") / file, source / file);
+    std::vector<std::vector<std::string>> streets;
+    int i = 0;
+    for (const Entry& e : localityOrdering(built, "localita").entries) {
+        const std::string name = ("VIA " + e.key).substr(0, 40);
+        streets.push_back(
+            {name, i % 3 ? "VIA" : "PIAZZA", "RM", "00118", "ROMA", i % 2 ? "" : "DA 1 A 99"});
+        ++i;
+    }
+    data::writeCsv(source / "zone" / "roma.csv", {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"},
+                   streets);
+}
+
 // One line of the table: a window (and mode) on a data set, the program's
 // keystrokes and the same keystrokes on the floor and on SQLite.
 struct Line {
@@ -166,7 +185,7 @@ void raceWithBaselines(QLineEdit* box, const std::vector<QString>& texts, Line& 
 // Steps other than the search, timed in the program alone.
 struct Steps {
     std::string what;
-    Timing first, second;
+    Timing first, second, both;
 };
 
 // Line down and page down on the last row, alternately.
@@ -195,10 +214,11 @@ void failedKeystrokes(QLineEdit* box, const std::string& what, const std::vector
         for (int round = 0; round < (underCallgrind ? 1 : 10 * rounds()); ++round) {
             box->setText(text.chopped(1));
             QCoreApplication::sendPostedEvents();
-            r.first.add(0, [&] { counted([&] { box->setText(text); }); });
-            writeCounts(r.what, "failed keystroke", 1);
-            r.second.add(0, [] { counted([] { QCoreApplication::sendPostedEvents(); }); });
-            writeCounts(r.what, "suggestions", 1);
+            r.both.add(0, [&] {
+                r.first.add(0, [&] { counted([&] { box->setText(text); }); });
+                r.second.add(0, [] { counted([] { QCoreApplication::sendPostedEvents(); }); });
+            });
+            writeCounts(r.what, "failed keystroke and suggestions", 1);
         }
         box->clear();
         QCoreApplication::sendPostedEvents();
@@ -252,9 +272,10 @@ void benchMainWindow(const fs::path& dir, const std::string& set, const Words& w
     }
 }
 
-void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
-                       const std::vector<QString>& failing, std::vector<Line>& lines,
-                       std::vector<Steps>& scrolls, std::vector<Steps>& failed) {
+void benchStreetWindow(const fs::path& dir, const std::string& set,
+                       const std::vector<QString>& words, const std::vector<QString>& failing,
+                       std::vector<Line>& lines, std::vector<Steps>& scrolls,
+                       std::vector<Steps>& failed) {
     RunState run(QString::fromStdString(dir.string()));
     MainWindow main(run);
     StreetWindow window(run.folder, main.logicalDpiY(), run.streets, &main);
@@ -271,7 +292,7 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     auto* streets = window.findChild<StreetView*>();
     QObject::disconnect(box, &QLineEdit::textChanged, streets, nullptr);
     Line& line = lines.emplace_back();
-    line.what = "limit, street window";
+    line.what = set + ", street window";
     RowFill fill(grid, control<ScrollBar>(window, "ScrollBar2"), 2, 4);
     auto program = [box, streets] {
         return QObject::connect(box, &QLineEdit::textChanged, streets,
@@ -330,21 +351,27 @@ void printLines(const std::vector<Line>& lines) {
     }
 }
 
-void printAims(const std::vector<Line>& lines) {
-    std::printf("\nAims\n");
+// The aims: a keystroke no slower than the same keystroke on SQLite in
+// memory and at most 1.5 times the floor, on every line; at the format's
+// limit, no keystroke of the sequence above 500 us; a failed keystroke with
+// its suggestions under 500 us at the 99th percentile.
+void printAims(const std::vector<Line>& lines, const std::vector<Steps>& failed) {
+    auto met = [](bool yes) { return yes ? "yes" : "no"; };
+    std::printf("\nAims (medians)\n");
     for (const Line& l : lines) {
-        const bool limit = l.what.starts_with("limit");
         const double p = l.program.median();
-        if (limit) {
-            std::printf("  %-26s worst %7.1f us < 500 us: %-3s  median %6.1f us <= SQLite "
-                        "memory %6.1f us: %s\n",
-                        l.what.c_str(), l.program.worst(), l.program.worst() < 500 ? "yes" : "no",
-                        p, l.sqliteMemory.median(), p <= l.sqliteMemory.median() ? "yes" : "no");
-        } else {
-            std::printf("  %-26s median %6.1f us <= 2 x floor %6.1f us: %s\n", l.what.c_str(), p,
-                        2 * l.floor.median(), p <= 2 * l.floor.median() ? "yes" : "no");
-        }
+        std::printf("  %-26s %6.1f us <= SQLite memory %6.1f us: %-3s  <= 1.5 x floor %6.1f us: "
+                    "%-3s",
+                    l.what.c_str(), p, l.sqliteMemory.median(), met(p <= l.sqliteMemory.median()),
+                    1.5 * l.floor.median(), met(p <= 1.5 * l.floor.median()));
+        if (l.what.starts_with("limit"))
+            std::printf("  worst %6.1f us < 500 us: %s", l.program.worst(),
+                        met(l.program.worst() < 500));
+        std::printf("\n");
     }
+    for (const Steps& r : failed)
+        std::printf("  %-40s failed keystroke and suggestions p99 %7.1f us < 500 us: %s\n",
+                    r.what.c_str(), r.both.p99(), met(r.both.p99() < 500));
 }
 
 void printTimings(const char* title, const std::vector<Steps>& rows, const char* first,
@@ -357,6 +384,17 @@ void printTimings(const char* title, const std::vector<Steps>& rows, const char*
             std::printf("   %s median %7.1f max %8.1f", second, r.second.median(), r.second.max());
         std::printf("\n");
     }
+}
+
+// A failed keystroke, the suggestions it sets off, and both together.
+void printFailed(const std::vector<Steps>& rows) {
+    std::printf("\nKeystrokes that leave the search failing, then their suggestions "
+                "(microseconds, median and 99th percentile)\n");
+    std::printf("  %-40s %17s %17s %17s\n", "", "keystroke", "suggestions", "both");
+    for (const Steps& r : rows)
+        std::printf("  %-40s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", r.what.c_str(),
+                    r.first.median(), r.first.p99(), r.second.median(), r.second.p99(),
+                    r.both.median(), r.both.p99());
 }
 
 } // namespace
@@ -373,7 +411,9 @@ int main(int argc, char** argv) {
     fs::create_directories(root);
     std::printf("SQLite: %s\n", SqliteSearch::query());
 
-    buildFolder(LUMETRA_SOURCE_DIR "/data", root / "bundled");
+    buildFolder(LUMETRA_SOURCE_DIR "/data", root / "bundled-comuni");
+    writeBundledSources(root / "bundled-source", root / "bundled-comuni");
+    buildFolder(root / "bundled-source", root / "bundled");
     writeLimitSources(root / "limit-source");
     buildFolder(root / "limit-source", root / "limit");
 
@@ -393,7 +433,12 @@ int main(int argc, char** argv) {
                      {"00199", "00150", "00100", "00200"},
                      {"MI", "M", "X"}},
                     lines, scrolls);
-    benchStreetWindow(root / "limit",
+    benchStreetWindow(root / "bundled", "bundled",
+                      {"VIA ROMA", "VIA MILANO", "VIA SAN GIOVANNI IN PERSICETO", "VIA ZUGLIO",
+                       "QWERTY", "VIA CASTEL"},
+                      {"VIA REGGIO EMILIA", "VIA CITTA DI CASTELLO", "XYZW", "S"}, lines, scrolls,
+                      failed);
+    benchStreetWindow(root / "limit", "limit",
                       {"VIA 00001", "VIA 16383", "VIA 32766", "VIA X", "VIALE", "XYZW"},
                       {"VIA X", "VIA 0000X", "XYZW", "S"}, lines, scrolls, failed);
     benchFailedLocalities(root / "bundled", "bundled",
@@ -401,11 +446,10 @@ int main(int argc, char** argv) {
     benchFailedLocalities(root / "limit", "limit", {"AAAZ", "AAA0000X", "AAB", "B"}, failed);
 
     printLines(lines);
-    printAims(lines);
+    printAims(lines, failed);
     printTimings("First keystroke after start-up, locality mode", firsts, "keystroke", nullptr);
     printTimings("Refills on the last row", scrolls, "line down", "page down");
-    printTimings("Keystrokes that leave the search failing, then their suggestions", failed,
-                 "keystroke", "suggestions");
+    printFailed(failed);
     fs::remove_all(root);
     return 0;
 }
