@@ -33,7 +33,7 @@ TEST_PACKAGES = libgtest-dev libgmock-dev poppler-utils desktop-file-utils appst
                 dbus $(PACKAGE_PACKAGES)
 CHECK_PACKAGES = clang-format clang-tidy
 # SQLite to compare with; time for the start-up's peak memory.
-BENCH_PACKAGES = libsqlite3-dev sqlite3 time
+BENCH_PACKAGES = libsqlite3-dev sqlite3 time valgrind
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES = cmake ninja-build clang libclang-rt-14-dev
@@ -98,7 +98,9 @@ bench: configure
 	$(call install,xvfb $(BENCH_PACKAGES))
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) --target program lumetra-bench lumetra-startup-bare lumetra-startup-window
+	uptime
 	$(BUILD)/bench/lumetra-bench
+	bench/callgrind.sh $(BUILD)/bench/lumetra-bench
 	bench/startup/startup.sh $(BUILD)/bench
 	bench/cerca/cerca.sh $(BUILD)/lumetra
 

@@ -19,6 +19,7 @@
 #include "data/builder.h"
 #include "locality/locality_view.h"
 #include "search_ui/search_box.h"
+#include "streets/street_view.h"
 #include "streets/street_window.h"
 #include "text/disk_text.h"
 #include "toolkit/application.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -44,8 +46,30 @@ using namespace lumetra::bench;
 
 namespace {
 
-constexpr int kRounds = 15;
-constexpr int kStartUps = 15;
+// Under callgrind (--callgrind) every step is taken once: its instruction
+// counts do not change from one round to the next.
+bool underCallgrind = false;
+int rounds() {
+    return underCallgrind ? 1 : 15;
+}
+int startUps() {
+    return underCallgrind ? 1 : 15;
+}
+
+// Runs a timed step; under callgrind only the timed steps are counted, and
+// each contender's steps of a line are written out under the name
+// "line|contender|steps" (bench/callgrind.sh reads them).
+template <class F> void counted(F&& step) {
+    CALLGRIND_TOGGLE_COLLECT;
+    step();
+    CALLGRIND_TOGGLE_COLLECT;
+}
+void writeCounts(const std::string& line, const char* contender, std::size_t steps) {
+    if (!underCallgrind)
+        return;
+    const std::string name = line + "|" + contender + "|" + std::to_string(steps);
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+}
 
 // Every prefix of each word, then the empty box, as a user types and clears.
 std::vector<QString> typing(const std::vector<QString>& words) {
@@ -85,6 +109,25 @@ void writeLimitSources(const fs::path& source) {
     writeCsv(source / "zone" / "roma.csv", {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"}, streets);
 }
 
+// The bundled data with a city of streets of its size: no street directory
+// comes with the program, so Roma's streets are named after the bundled
+// comuni ("VIA " and the name), with a civic text on every other one.
+void writeBundledSources(const fs::path& source, const fs::path& built) {
+    fs::create_directories(source / "zone");
+    for (const char* file : {"localita.csv", "province.csv"})
+        fs::copy_file(fs::path(LUMETRA_SOURCE_DIR "/data") / file, source / file);
+    std::vector<std::vector<std::string>> streets;
+    int i = 0;
+    for (const Entry& e : localityOrdering(built, "localita").entries) {
+        const std::string name = ("VIA " + e.key).substr(0, 40);
+        streets.push_back(
+            {name, i % 3 ? "VIA" : "PIAZZA", "RM", "00118", "ROMA", i % 2 ? "" : "DA 1 A 99"});
+        ++i;
+    }
+    data::writeCsv(source / "zone" / "roma.csv", {"Via", "Denom", "Pv", "Cap", "Uff", "Civici"},
+                   streets);
+}
+
 // One line of the table: a window (and mode) on a data set, the program's
 // keystrokes and the same keystrokes on the floor and on SQLite.
 struct Line {
@@ -94,19 +137,22 @@ struct Line {
 
 // A way of answering the search box: attached to it for one round.
 struct Contender {
+    const char* name;
     Timing* timing;
     std::function<QMetaObject::Connection()> attach;
 };
 
 // Types the texts into box, round after round, with each contender attached
 // in turn, so that the machine's moods fall on all of them alike.
-void race(QLineEdit* box, const std::vector<QString>& texts, std::vector<Contender> contenders) {
-    for (int round = 0; round < kRounds; ++round) {
+void race(QLineEdit* box, const std::vector<QString>& texts, const std::string& line,
+          std::vector<Contender> contenders) {
+    for (int round = 0; round < rounds(); ++round) {
         for (Contender& c : contenders) {
             QMetaObject::Connection connection = c.attach();
             for (std::size_t i = 0; i < texts.size(); ++i)
-                c.timing->add(i, [&] { box->setText(texts[i]); });
+                c.timing->add(i, [&] { counted([&] { box->setText(texts[i]); }); });
             QObject::disconnect(connection);
+            writeCounts(line, c.name, texts.size());
         }
     }
 }
@@ -127,22 +173,22 @@ void raceWithBaselines(QLineEdit* box, const std::vector<QString>& texts, Line& 
                                     });
         };
     };
-    race(box, texts,
-         {{&line.program, std::move(program)},
-          {&line.floor, attach(floor)},
-          {&line.sqliteMemory, attach(memory)},
-          {&line.sqliteDisk, attach(disk)}});
+    race(box, texts, line.what,
+         {{"program", &line.program, std::move(program)},
+          {"floor", &line.floor, attach(floor)},
+          {"SQLite memory", &line.sqliteMemory, attach(memory)},
+          {"SQLite disk", &line.sqliteDisk, attach(disk)}});
 }
 
 // Steps other than the search, timed in the program alone.
 struct Steps {
     std::string what;
-    Timing first, second;
+    Timing first, second, both;
 };
 
 // Line down and page down on the last row, alternately.
 template <class Scroll> void refills(StringGrid* grid, Scroll scroll, Steps& r) {
-    for (int step = 0; step < 2000; ++step) {
+    for (int step = 0; step < (underCallgrind ? 2 : 2000); ++step) {
         int pos = 0;
         grid->setRow(grid->rowCount() - 1);
         (step % 2 ? r.second : r.first).add(0, [&] {
@@ -163,11 +209,14 @@ void failedKeystrokes(QLineEdit* box, const std::string& what, const std::vector
     for (const QString& text : texts) {
         Steps& r = failed.emplace_back();
         r.what = what + ", " + text.toStdString();
-        for (int round = 0; round < 10 * kRounds; ++round) {
+        for (int round = 0; round < (underCallgrind ? 1 : 10 * rounds()); ++round) {
             box->setText(text.chopped(1));
             QCoreApplication::sendPostedEvents();
-            r.first.add(0, [&] { box->setText(text); });
-            r.second.add(0, [] { QCoreApplication::sendPostedEvents(); });
+            r.both.add(0, [&] {
+                r.first.add(0, [&] { counted([&] { box->setText(text); }); });
+                r.second.add(0, [] { counted([] { QCoreApplication::sendPostedEvents(); }); });
+            });
+            writeCounts(r.what, "failed keystroke and suggestions", 1);
         }
         box->clear();
         QCoreApplication::sendPostedEvents();
@@ -221,9 +270,10 @@ void benchMainWindow(const fs::path& dir, const std::string& set, const Words& w
     }
 }
 
-void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
-                       const std::vector<QString>& failing, std::vector<Line>& lines,
-                       std::vector<Steps>& scrolls, std::vector<Steps>& failed) {
+void benchStreetWindow(const fs::path& dir, const std::string& set,
+                       const std::vector<QString>& words, const std::vector<QString>& failing,
+                       std::vector<Line>& lines, std::vector<Steps>& scrolls,
+                       std::vector<Steps>& failed) {
     RunState run(QString::fromStdString(dir.string()));
     MainWindow main(run);
     StreetWindow window(run.folder, main.logicalDpiY(), run.streets, &main);
@@ -237,16 +287,17 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     emit cities->activated(roma);
     auto* box = control<SearchBox>(window, "CercaZona");
     auto* grid = control<StringGrid>(window, "StringGrid2");
-    QObject::disconnect(box, &QLineEdit::textChanged, &window, nullptr);
+    auto* streets = window.findChild<StreetView*>();
+    QObject::disconnect(box, &QLineEdit::textChanged, streets, nullptr);
     Line& line = lines.emplace_back();
-    line.what = "limit, street window";
+    line.what = set + ", street window";
     RowFill fill(grid, control<ScrollBar>(window, "ScrollBar2"), 2, 4);
-    auto program = [box, &window] {
-        return QObject::connect(box, &QLineEdit::textChanged, &window,
-                                guarded([&window] { window.onSearchTextChanged(); }));
+    auto program = [box, streets] {
+        return QObject::connect(box, &QLineEdit::textChanged, streets,
+                                guarded([streets] { streets->onTextChanged(); }));
     };
     raceWithBaselines(box, typing(words), line, program, streetOrdering(dir, "roma"), fill,
-                      StreetWindow::kVisibleRows, dir / "roma.sqlite");
+                      StreetView::kVisibleRows, dir / "roma.sqlite");
     auto connection = program();
     failedKeystrokes(box, line.what, failing, failed);
     QObject::disconnect(connection);
@@ -254,7 +305,7 @@ void benchStreetWindow(const fs::path& dir, const std::vector<QString>& words,
     Steps& r = scrolls.emplace_back();
     r.what = line.what;
     refills(
-        grid, [&window](ScrollBar::ScrollCode code, int& pos) { window.scroll(code, pos); }, r);
+        grid, [streets](ScrollBar::ScrollCode code, int& pos) { streets->scroll(code, pos); }, r);
 }
 
 // The first keystroke in a main window just started on dir.
@@ -262,7 +313,7 @@ void firstKeystroke(const fs::path& dir, const std::string& set, const QString& 
                     std::vector<Steps>& firsts) {
     Steps& r = firsts.emplace_back();
     r.what = set;
-    for (int i = 0; i < kStartUps; ++i) {
+    for (int i = 0; i < startUps(); ++i) {
         RunState run(QString::fromStdString(dir.string()));
         MainWindow window(run);
         auto* box = control<SearchBox>(window, "Cerca");
@@ -282,7 +333,7 @@ void printLines(const std::vector<Line>& lines) {
     std::printf("\nKeystrokes in microseconds: the median of every keystroke, and the worst "
                 "keystroke (each taken at its median over %d rounds; max: the slowest single "
                 "time). Ratios: the program's median over the other's.\n\n",
-                kRounds);
+                rounds());
     std::printf("%-26s %17s %17s %17s %17s %9s %9s %9s %9s\n", "", "program", "floor",
                 "SQLite memory", "SQLite disk", "program", "÷floor", "÷SQLite", "÷SQLite");
     std::printf("%-26s %17s %17s %17s %17s %9s %9s %9s %9s\n", "", "median   worst",
@@ -298,21 +349,27 @@ void printLines(const std::vector<Line>& lines) {
     }
 }
 
-void printAims(const std::vector<Line>& lines) {
-    std::printf("\nAims\n");
+// The aims: a keystroke no slower than the same keystroke on SQLite in
+// memory and at most 1.5 times the floor, on every line; at the format's
+// limit, no keystroke of the sequence above 500 us; a failed keystroke with
+// its suggestions under 500 us at the 99th percentile.
+void printAims(const std::vector<Line>& lines, const std::vector<Steps>& failed) {
+    auto met = [](bool yes) { return yes ? "yes" : "no"; };
+    std::printf("\nAims (medians)\n");
     for (const Line& l : lines) {
-        const bool limit = l.what.starts_with("limit");
         const double p = l.program.median();
-        if (limit) {
-            std::printf("  %-26s worst %7.1f us < 500 us: %-3s  median %6.1f us <= SQLite "
-                        "memory %6.1f us: %s\n",
-                        l.what.c_str(), l.program.worst(), l.program.worst() < 500 ? "yes" : "no",
-                        p, l.sqliteMemory.median(), p <= l.sqliteMemory.median() ? "yes" : "no");
-        } else {
-            std::printf("  %-26s median %6.1f us <= 2 x floor %6.1f us: %s\n", l.what.c_str(), p,
-                        2 * l.floor.median(), p <= 2 * l.floor.median() ? "yes" : "no");
-        }
+        std::printf("  %-26s %6.1f us <= SQLite memory %6.1f us: %-3s  <= 1.5 x floor %6.1f us: "
+                    "%-3s",
+                    l.what.c_str(), p, l.sqliteMemory.median(), met(p <= l.sqliteMemory.median()),
+                    1.5 * l.floor.median(), met(p <= 1.5 * l.floor.median()));
+        if (l.what.starts_with("limit"))
+            std::printf("  worst %6.1f us < 500 us: %s", l.program.worst(),
+                        met(l.program.worst() < 500));
+        std::printf("\n");
     }
+    for (const Steps& r : failed)
+        std::printf("  %-40s failed keystroke and suggestions p99 %7.1f us < 500 us: %s\n",
+                    r.what.c_str(), r.both.p99(), met(r.both.p99() < 500));
 }
 
 void printTimings(const char* title, const std::vector<Steps>& rows, const char* first,
@@ -327,9 +384,21 @@ void printTimings(const char* title, const std::vector<Steps>& rows, const char*
     }
 }
 
+// A failed keystroke, the suggestions it sets off, and both together.
+void printFailed(const std::vector<Steps>& rows) {
+    std::printf("\nKeystrokes that leave the search failing, then their suggestions "
+                "(microseconds, median and 99th percentile)\n");
+    std::printf("  %-40s %17s %17s %17s\n", "", "keystroke", "suggestions", "both");
+    for (const Steps& r : rows)
+        std::printf("  %-40s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", r.what.c_str(),
+                    r.first.median(), r.first.p99(), r.second.median(), r.second.p99(),
+                    r.both.median(), r.both.p99());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    underCallgrind = argc > 1 && std::string(argv[1]) == "--callgrind";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
@@ -340,7 +409,9 @@ int main(int argc, char** argv) {
     fs::create_directories(root);
     std::printf("SQLite: %s\n", SqliteSearch::query());
 
-    buildFolder(LUMETRA_SOURCE_DIR "/data", root / "bundled");
+    buildFolder(LUMETRA_SOURCE_DIR "/data", root / "bundled-comuni");
+    writeBundledSources(root / "bundled-source", root / "bundled-comuni");
+    buildFolder(root / "bundled-source", root / "bundled");
     writeLimitSources(root / "limit-source");
     buildFolder(root / "limit-source", root / "limit");
 
@@ -360,7 +431,12 @@ int main(int argc, char** argv) {
                      {"00199", "00150", "00100", "00200"},
                      {"MI", "M", "X"}},
                     lines, scrolls);
-    benchStreetWindow(root / "limit",
+    benchStreetWindow(root / "bundled", "bundled",
+                      {"VIA ROMA", "VIA MILANO", "VIA SAN GIOVANNI IN PERSICETO", "VIA ZUGLIO",
+                       "QWERTY", "VIA CASTEL"},
+                      {"VIA REGGIO EMILIA", "VIA CITTA DI CASTELLO", "XYZW", "S"}, lines, scrolls,
+                      failed);
+    benchStreetWindow(root / "limit", "limit",
                       {"VIA 00001", "VIA 16383", "VIA 32766", "VIA X", "VIALE", "XYZW"},
                       {"VIA X", "VIA 0000X", "XYZW", "S"}, lines, scrolls, failed);
     benchFailedLocalities(root / "bundled", "bundled",
@@ -368,11 +444,10 @@ int main(int argc, char** argv) {
     benchFailedLocalities(root / "limit", "limit", {"AAAZ", "AAA0000X", "AAB", "B"}, failed);
 
     printLines(lines);
-    printAims(lines);
+    printAims(lines, failed);
     printTimings("First keystroke after start-up, locality mode", firsts, "keystroke", nullptr);
     printTimings("Refills on the last row", scrolls, "line down", "page down");
-    printTimings("Keystrokes that leave the search failing, then their suggestions", failed,
-                 "keystroke", "suggestions");
+    printFailed(failed);
     fs::remove_all(root);
     return 0;
 }

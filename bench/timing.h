@@ -39,6 +39,17 @@ public:
             w = std::max(w, middle(s));
         return w;
     }
+    // The 99th percentile of every time taken.
+    double p99() const {
+        std::vector<double> all;
+        for (const auto& s : samples_)
+            all.insert(all.end(), s.begin(), s.end());
+        if (all.empty())
+            return 0;
+        auto at = all.begin() + static_cast<std::ptrdiff_t>((all.size() - 1) * 99 / 100);
+        std::nth_element(all.begin(), at, all.end());
+        return *at;
+    }
     // The slowest single time, the machine's own hiccups included.
     double max() const {
         double m = 0;

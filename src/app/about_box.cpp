@@ -5,6 +5,7 @@
 #include "app/about_animation.h"
 #include "app/credits.h"
 #include "search_ui/form_builder.h"
+#include "search_ui/hint_line.h"
 #include "toolkit/application.h"
 #include "toolkit/click.h"
 #include "toolkit/colour_scheme.h"
@@ -199,14 +200,8 @@ void AboutBox::showEvent(QShowEvent* event) {
     closeButton_->setFocus();
 }
 
-void AboutBox::enterEvent(QEnterEvent* event) {
-    pointerInside_ = true;
-    QDialog::enterEvent(event);
-}
-
-void AboutBox::leaveEvent(QEvent* event) {
-    pointerInside_ = false;
-    QDialog::leaveEvent(event);
+bool AboutBox::pointerInside() const {
+    return hintLine_->pointerInside();
 }
 
 void AboutBox::reject() {
@@ -214,13 +209,8 @@ void AboutBox::reject() {
 }
 
 void AboutBox::onActivated() {
-    Application::instance()->setOnHint(guarded([this] { showHint(); }));
+    hintLine_->takeHintEvent();
     animation_->activate();
-}
-
-void AboutBox::showHint() {
-    if (pointerInside_ && isActiveWindow())
-        hintLine_->setText(Application::instance()->hint());
 }
 
 void AboutBox::onCoverClicked() {

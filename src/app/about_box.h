@@ -11,6 +11,7 @@ class QPushButton;
 namespace lumetra {
 
 class AboutAnimation;
+class HintLine;
 class PaintBox;
 class TextMetrics;
 class Timer;
@@ -28,7 +29,7 @@ public:
     ~AboutBox() override;
 
     // Whether the pointer is over the box.
-    bool pointerInside() const { return pointerInside_; }
+    bool pointerInside() const;
 
     // The box closed in any other way (by the window manager) closes as by
     // its OK button, so that the next box starts closed.
@@ -38,14 +39,11 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void buildLayout();
     void connectHandlers();
     void onActivated();
-    void showHint();
     void onCoverClicked();
     void onCreditsClicked();
     void onCoverKey();
@@ -58,7 +56,6 @@ private:
 
     std::unique_ptr<TextMetrics> metrics_;
     std::unique_ptr<AboutAnimation> animation_;
-    bool pointerInside_ = false;
 
     QLabel* nameShadow_; // the name in white, under nameLabel_
     QLabel* nameLabel_;
@@ -70,7 +67,7 @@ private:
     QFrame* coverPanel_;
     QLabel* coverPicture_;
     QPushButton* closeButton_;
-    QLabel* hintLine_;
+    HintLine* hintLine_;
     Timer* creditsTimer_;
     Timer* coverTimer_;
 };

@@ -7,6 +7,7 @@
 #include "common/zone_cities.h"
 #include "locality/locality_view.h"
 #include "search_ui/form_builder.h"
+#include "search_ui/hint_line.h"
 #include "search_ui/result_grid.h"
 #include "search_ui/search_box.h"
 #include "search_ui/suggestion_list.h"
@@ -145,16 +146,12 @@ void MainWindow::connectHandlers() {
     for (const auto& [item, handler] : menuItems)
         connect(item, &QAction::triggered, this,
                 guarded([this, call = handler] { (this->*call)(); }));
-    localities_ = new LocalityView(run_.localities,
-                                   {.searchBox = searchBox_,
-                                    .suggestions = suggestions_,
-                                    .searchCaption = searchCaption_,
-                                    .grid = grid_,
-                                    .scrollBar = scrollBar_,
-                                    .notesLabel = notesLabel_,
-                                    .notesText = notesText_,
-                                    .modeItems = modeItems_},
-                                   this);
+    localities_ = new LocalityView(
+        run_.localities,
+        {.search = {searchBox_, suggestions_, grid_, scrollBar_, notesLabel_, notesText_},
+         .searchCaption = searchCaption_,
+         .modeItems = modeItems_},
+        this);
     localities_->onRowChosen = [this](int row) { openLocalitySheet(row); };
 }
 
@@ -212,16 +209,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::enterEvent(QEnterEvent* event) {
-    pointerInside_ = true;
-    QMainWindow::enterEvent(event);
-}
-
-void MainWindow::leaveEvent(QEvent* event) {
-    pointerInside_ = false;
-    QMainWindow::leaveEvent(event);
-}
-
 void MainWindow::requestTerminate() {
     terminated_ = true;
     QCoreApplication::quit();
@@ -232,12 +219,7 @@ void MainWindow::exit() {
 }
 
 void MainWindow::takeHintEvent() {
-    Application::instance()->setOnHint(guarded([this] { showHint(); }));
-}
-
-void MainWindow::showHint() {
-    if (pointerInside_ && isActiveWindow())
-        hintLine_->setText(Application::instance()->hint());
+    hintLine_->takeHintEvent();
 }
 
 void MainWindow::showHelp() {

@@ -14,6 +14,7 @@ class QMenu;
 
 namespace lumetra {
 
+class HintLine;
 class LocalityView;
 class ScrollBar;
 class SearchBox;
@@ -37,8 +38,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void buildLayout();
@@ -51,10 +50,10 @@ private:
     void onShown();
     void requestTerminate();
     void exit();
-    // Makes showHint() the application's hint handler: when the window is
-    // shown and again when a box that took the hint event over closes.
+    // Makes the window's hint line the one that shows the hints: when the
+    // window is shown and again when a box that took the hint event over
+    // closes.
     void takeHintEvent();
-    void showHint();
     void showHelp();
     void showAbout();
     void showStreetWindow();
@@ -62,7 +61,6 @@ private:
 
     RunState& run_;
     int screenPpi_ = 96; // the window's pixels per inch, once started
-    bool pointerInside_ = false;
     bool terminated_ = false;
     bool centred_ = false; // placed in the middle of the screen when first shown
 
@@ -80,7 +78,7 @@ private:
     QLabel* codeHeading_;
     StringGrid* grid_;
     ScrollBar* scrollBar_;
-    QLabel* hintLine_;
+    HintLine* hintLine_;
     QMenu* fileMenu_;
     QMenu* searchMenu_;
     QMenu* helpMenu_;

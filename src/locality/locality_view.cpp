@@ -2,7 +2,6 @@
 
 #include "common/io_error.h"
 #include "locality/locality_search.h"
-#include "search_ui/grid_keys.h"
 #include "search_ui/search_box.h"
 #include "search_ui/suggestion_list.h"
 #include "toolkit/application.h"
@@ -28,17 +27,11 @@ const char* const kDataChanged =
 
 LocalityView::LocalityView(LocalitySearch& search, const LocalityControls& controls,
                            QObject* parent)
-    : QObject(parent), search_(search), searchBox_(controls.searchBox),
-      suggestions_(controls.suggestions), searchCaption_(controls.searchCaption),
-      grid_(controls.grid), scrollBar_(controls.scrollBar), notesLabel_(controls.notesLabel),
-      notesText_(controls.notesText), modeItems_(controls.modeItems),
-      results_(grid_, scrollBar_, notesLabel_, notesText_, search.rows().notes, true) {
+    : SearchView(controls.search, kVisibleRows, search.rows().notes, true, parent), search_(search),
+      searchCaption_(controls.searchCaption), modeItems_(controls.modeItems) {
     for (std::size_t mode = 0; mode < kModeCount; ++mode)
         connect(modeItems_[mode], &QAction::triggered, this,
                 guarded([this, mode = ModeId(mode)] { chooseMode(mode); }));
-    connect(searchBox_, &QLineEdit::textChanged, this, guarded([this] { onTextChanged(); }));
-    searchBox_->onKeyDown = guarded([this](int key) { onSearchKey(key); });
-    grid_->onDblClick = guarded([this] { openChosenRow(); });
     // A comune with several codes, whose row shows none, is copied with
     // them.
     grid_->onCopyRow = [this](int row) {
@@ -46,13 +39,6 @@ LocalityView::LocalityView(LocalitySearch& search, const LocalityControls& contr
     };
     results_.offerMenu([this](int row) { return search_.codesOf(row); },
                        [this] { openChosenRow(); });
-    grid_->onKeyDown = guarded([this](int key, Qt::KeyboardModifiers) { onGridKey(key); });
-    scrollBar_->onScroll =
-        guarded([this](ScrollBar::ScrollCode code, int& pos) { scroll(code, pos); });
-}
-
-bool LocalityView::windowVisible() const {
-    return grid_->window()->isVisible();
 }
 
 void LocalityView::markMode() {
@@ -66,7 +52,7 @@ void LocalityView::forgetSet() {
     scrollBar_->setPosition(0);
 }
 
-bool LocalityView::reopenChangedSet() {
+bool LocalityView::reopenChangedFiles() {
     if (!search_.filesChanged())
         return false;
     chooseMode(search_.mode());
@@ -132,10 +118,32 @@ void LocalityView::chooseMode(ModeId mode) {
         std::rethrow_exception(firstPageError);
 }
 
-int LocalityView::fill(int first, const std::function<void(int rows)>& afterRow) {
-    results_.empty();
+bool LocalityView::takeText(const QString& text) {
+    return search_.takeText(text);
+}
+
+// With no mode loaded there is nothing to search or scroll through.
+int LocalityView::entryCount() const {
+    return search_.recordCount();
+}
+
+bool LocalityView::keyDecides(const QString& text) const {
+    return search_.keyDecides(text);
+}
+
+SearchView::Found LocalityView::findKey(const QString& text) {
+    keyRun_ = search_.keyRun(text);
+    return {keyRun_ ? keyRun_->first - 1 : 0, keyRun_.has_value()};
+}
+
+SearchView::Found LocalityView::scanRun(const QString& text) {
+    const int found = search_.scanRun(keyRun_, text);
+    return {std::max(found, 1) - 1, found != 0};
+}
+
+int LocalityView::readRows(int first, int count, const std::function<void(int rows)>& afterRow) {
     const LocalityRows& rows = search_.rows();
-    return search_.fill(first, kVisibleRows, [&](int filled) {
+    return search_.fill(first, count, [&](int filled) {
         const int row = filled - 1;
         grid_->setRowCount(filled);
         grid_->setCell(0, row, rows.names[row]);
@@ -146,158 +154,18 @@ int LocalityView::fill(int first, const std::function<void(int rows)>& afterRow)
     });
 }
 
-void LocalityView::fillWithThumb(int first) {
-    fill(first, [this](int filled) { scrollBar_->setPosition(search_.topRecord() - filled - 2); });
+int LocalityView::windowEnd() const {
+    return search_.topRecord();
 }
 
-void LocalityView::onTextChanged() {
-    const QString text = searchBox_->text();
-    if (!search_.takeText(text))
-        return;
-    results_.setSavedRow(0);
-    if (reopenChangedSet())
-        return;
-    // With no mode loaded there is nothing to search, and nothing is found.
-    if (search_.recordCount() == 0) {
-        searchBox_->setNoMatch(!text.isEmpty());
-        suggestions_->withdraw();
-        return;
-    }
-
-    const std::optional<Run> run = search_.keyRun(text);
-    const bool keyDecides = search_.keyDecides(text);
-    if (keyDecides)
-        searchBox_->setNoMatch(!text.isEmpty() && !run);
-    fillWithThumb(run ? run->first - 1 : 0);
-    if (!keyDecides) {
-        const int found = search_.scanRun(run, text);
-        searchBox_->setNoMatch(found == 0);
-        fillWithThumb(std::max(found, 1) - 1);
-    }
-    suggest(text);
+bool LocalityView::offersSuggestions() const {
+    return search_.modeDef().suggestsNames && search_.recordCount() > 0;
 }
 
-void LocalityView::suggest(const QString& text) {
-    if (!searchBox_->noMatch() || !search_.modeDef().suggestsNames) {
-        suggestions_->withdraw();
-        return;
-    }
-    suggestions_->offerLater(guarded([this, text] { offerSuggestions(text); }));
-}
-
-void LocalityView::offerSuggestions(const QString& text) {
-    // The search may have changed meanwhile: its files, mode or text.
-    if (searchBox_->text() != text || !searchBox_->noMatch() || !search_.modeDef().suggestsNames ||
-        search_.recordCount() == 0)
-        return;
-    QStringList labels, texts;
+void LocalityView::findSuggestions(const QString& text, QStringList& labels, QStringList& texts) {
     for (const LocalitySuggestion& locality : search_.suggest(text, SuggestionList::kMostShown)) {
         labels << locality.name + " (" + locality.province + ")";
         texts << locality.name;
-    }
-    suggestions_->offer(labels, texts);
-}
-
-void LocalityView::onSearchKey(int key) {
-    if (key == Qt::Key_Escape)
-        searchBox_->clear();
-    else if (key == Qt::Key_Down && suggestions_->enterFromBox())
-        return;
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
-        grid_->setFocus();
-}
-
-void LocalityView::onGridKey(int key) {
-    GridKeys{grid_, searchBox_, [this](ScrollBar::ScrollCode code, int& pos) { scroll(code, pos); },
-             [this] { openChosenRow(); }}
-        .keyDown(key);
-}
-
-void LocalityView::openChosenRow() {
-    results_.rememberRow();
-    if (onRowChosen)
-        onRowChosen(grid_->row());
-}
-
-void LocalityView::onApplicationActive() {
-    results_.activate(windowVisible());
-}
-
-void LocalityView::scroll(ScrollBar::ScrollCode scrollCode, int& scrollPos) {
-    onApplicationActive();
-    grid_->setFocus();
-    if (reopenChangedSet()) {
-        scrollPos = scrollBar_->position();
-        return;
-    }
-    // With no mode loaded there is nothing to scroll through.
-    if (search_.recordCount() == 0)
-        return;
-
-    const int top = search_.topRecord();
-    const int visible = kVisibleRows;
-    const int count = search_.recordCount();
-    // Orderings shorter than a window start their last page at 0.
-    const int lastPage = std::max(count - visible, 0);
-    const int row = grid_->row();
-    const int lastRow = grid_->rowCount() - 1;
-    auto followLastRow = [this](int filled) { grid_->setRow(filled - 1); };
-    auto moveTo = [this](int newRow) {
-        grid_->setRow(newRow);
-        results_.showNote(results_.currentNote());
-    };
-
-    switch (scrollCode) {
-    case ScrollBar::LineDown:
-    case ScrollBar::PageDown:
-        if (row != lastRow) {
-            moveTo(scrollCode == ScrollBar::LineDown ? row + 1 : lastRow);
-            return;
-        }
-        if (fill(scrollCode == ScrollBar::LineDown ? std::max(top - visible + 1, 0) : top,
-                 followLastRow) < visible)
-            fill(lastPage, followLastRow);
-        scrollBar_->setPosition(search_.topRecord());
-        scrollPos = search_.topRecord();
-        results_.showNote(results_.currentNote());
-        return;
-    case ScrollBar::LineUp:
-    case ScrollBar::PageUp: {
-        if (row != 0) {
-            moveTo(scrollCode == ScrollBar::LineUp ? row - 1 : 0);
-            return;
-        }
-        // From the entry in row 0, which is top - visible when the window is
-        // full; a window cut short by the end of the ordering holds fewer.
-        const int first = top - grid_->rowCount();
-        int s = std::max(scrollCode == ScrollBar::LineUp ? first - 1 : first - visible, 0);
-        fill(s);
-        scrollBar_->setPosition(s);
-        scrollPos = s;
-        results_.showNote(results_.currentNote());
-        return;
-    }
-    case ScrollBar::ThumbPosition: {
-        int s = scrollPos;
-        if (s < count / 50)
-            s = 0;
-        if (s > count - count / 100)
-            s = count - 1;
-        if (fill(s) < visible) {
-            s = lastPage;
-            fill(s);
-        }
-        scrollPos = s;
-        // The fill has made row 0 current: the thumb now stands for it.
-        results_.rememberRow();
-        results_.showNote(results_.currentNote());
-        return;
-    }
-    case ScrollBar::ThumbTrack:
-    case ScrollBar::Top:
-    case ScrollBar::Bottom:
-    case ScrollBar::EndScroll: // the thumb alone moves
-        return;
     }
 }
 

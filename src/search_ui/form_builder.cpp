@@ -1,5 +1,6 @@
 #include "search_ui/form_builder.h"
 
+#include "search_ui/hint_line.h"
 #include "search_ui/search_box.h"
 #include "toolkit/application.h"
 #include "toolkit/bevel_panel.h"
@@ -195,8 +196,10 @@ ScrollBar* FormBuilder::scrollBar(QWidget* parent, const char* name, int x, int 
     return bar;
 }
 
-QLabel* FormBuilder::hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const {
-    QLabel* line = label(parent, name, QString(), x, y, w, h);
+HintLine* FormBuilder::hintLine(QWidget* parent, const char* name, int x, int y, int w,
+                                int h) const {
+    auto* line = new HintLine(parent->window(), parent);
+    place(line, name, x, y, w, h);
     line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     line->setAlignment(Qt::AlignCenter);
     line->setAccessibleName("Riga di aiuto");

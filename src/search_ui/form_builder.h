@@ -16,6 +16,7 @@ class QWidget;
 namespace lumetra {
 
 class BevelPanel;
+class HintLine;
 class ScrollBar;
 class SearchBox;
 class StringGrid;
@@ -86,8 +87,9 @@ public:
     StringGrid* grid(QWidget* parent, const char* name, int columns, int fontPixels, int x, int y,
                      int w, int h) const;
     ScrollBar* scrollBar(QWidget* parent, const char* name, int x, int y, int w, int h) const;
-    // A window's hint line: a sunken panel with centred navy text.
-    QLabel* hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const;
+    // A window's hint line (search_ui/hint_line.h): a sunken panel with
+    // centred navy text, watching the window parent lies in.
+    HintLine* hintLine(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A silver panel with a lowered outer and a raised inner bevel.
     BevelPanel* bevelPanel(QWidget* parent, const char* name, int x, int y, int w, int h) const;
     // A single-line read-only field on aqua. Tab reaches it, and its text

@@ -120,6 +120,28 @@ void ResultGrid::showNote(const QString& text) {
     noteEdit_->setText(text);
 }
 
+void ResultGrid::showCurrentNote() {
+    showNote(currentNote());
+}
+
+void ResultGrid::moveCurrentRow(int row) {
+    grid_->setRow(row);
+    showCurrentNote();
+}
+
+void ResultGrid::openRow(const std::function<void(int row)>& open) {
+    rememberRow();
+    struct Reselect {
+        ResultGrid* results;
+        ~Reselect() {
+            if (results)
+                results->rowSelection(results->savedRow_);
+        }
+    } reselect{reselectWhileFocused_ ? nullptr : this};
+    if (open)
+        open(grid_->row());
+}
+
 void ResultGrid::activate(bool windowVisible) {
     if (!windowVisible)
         return;

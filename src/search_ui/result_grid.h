@@ -45,6 +45,16 @@ public:
     // The whole given row highlighted.
     void rowSelection(int row);
     void showNote(const QString& text);
+    // The notes line shows the current row's notes.
+    void showCurrentNote();
+    // The current row moves to row within the window, and the notes line
+    // follows it.
+    void moveCurrentRow(int row);
+    // Enter or a double click on the current row: it becomes the remembered
+    // row and open shows its sheet. A grid whose drawing pass leaves its
+    // selection as it is (reselectWhileFocused false) highlights the row
+    // again once open returns, however it ends.
+    void openRow(const std::function<void(int row)>& open);
     // The grid's context menu, for the row right-clicked: "Copia" copies it
     // as Ctrl+C does, "Copia C.A.P." copies its postal code alone (codeOf;
     // disabled for a row without one), "Dettagli" opens its sheet as Enter

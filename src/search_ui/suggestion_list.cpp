@@ -61,7 +61,10 @@ void SuggestionList::withdraw() {
     pendingFind_ = {};
     texts_.clear();
     box_->setSuggestionCount(0);
-    clear();
+    // Most keystrokes find the list empty already: clearing an empty list
+    // still resets its model.
+    if (count() > 0)
+        clear();
     hide();
 }
 

@@ -126,21 +126,6 @@ public:
     // that text begins, and puts the search position there (at street 1 when
     // there is none). Whether one was found.
     bool scan(const StreetRun& run, const QString& text);
-    // The search's fill: up to `count` streets from the search position,
-    // stopping at the end of the file, in place of the rows. afterRow runs
-    // after each row with its 0-based number, while the search position is
-    // still that row's 0-based record.
-    template <class AfterRow> void fill(int count, AfterRow&& afterRow) {
-        rows_.clear();
-        --topRecord_;
-        streets_.seek(topRecord_);
-        for (int row = 0; row < count && !streets_.eof(); ++row) {
-            readRow();
-            afterRow(row);
-            ++topRecord_;
-        }
-    }
-
     // What a text that finds nothing probably meant (common/suggestions.h):
     // the names of the chosen city's streets closest to it, best first, each
     // once, at most `limit`; none while no city is open. The street file's

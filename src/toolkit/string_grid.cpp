@@ -52,7 +52,9 @@ void StringGrid::setRowCount(int count) {
         selection_.top = selection_.bottom = rowCount_ - 1;
     }
     update();
-    if (rowCount_ != before) {
+    // Told only while assistive technology listens: building the event looks
+    // the grid's interface up, which costs more than the rest of a fill.
+    if (rowCount_ != before && QAccessible::isActive()) {
         QAccessibleTableModelChangeEvent change(
             this, rowCount_ > before ? QAccessibleTableModelChangeEvent::RowsInserted
                                      : QAccessibleTableModelChangeEvent::RowsRemoved);
@@ -80,7 +82,7 @@ void StringGrid::setCell(int col, int row, const QString& text) {
         return;
     cells_[row][col] = text;
     update(cellRect(col, row));
-    if (row < rowCount_) {
+    if (row < rowCount_ && QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         renamed.setChild(row * colCount_ + col);
         QAccessible::updateAccessibility(&renamed);
